@@ -1,0 +1,8 @@
+// The lifetimes of the package's units, for the frame and for tests.
+#pragma once
+
+#include "frame/UnitLifetime.h"
+
+namespace vorta::GlobDefs {
+frame::UnitLifetime& Lifetime();
+}

@@ -1,0 +1,19 @@
+// Platform pieces that are the same on every OS.
+#include "platform/HostState.h"
+#include "platform/UserInterface.h"
+
+namespace vorta::platform {
+
+RegisteredHost& HostState() {
+  static RegisteredHost host;
+  return host;
+}
+
+FormControl* FormDescription::Find(const std::u16string& controlName) {
+  for (FormControl& c : controls) {
+    if (c.name == controlName) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace vorta::platform

@@ -1,0 +1,17 @@
+// What the host told the library about itself (vorta/HostToolkit.h); the user interfaces read it.
+#pragma once
+
+#include <string>
+
+#include "platform/UserInterface.h"
+
+namespace vorta::platform {
+
+struct RegisteredHost {
+  std::u16string title;        // empty: the executable's name without extension
+  WindowHandle mainWindow = 0;
+};
+
+RegisteredHost& HostState();
+
+}  // namespace vorta::platform

@@ -1,0 +1,37 @@
+// POSIX: dlopen and dlsym. dlerror's text has no error number, so failures leave ENOENT as the last error.
+#include "platform/Library.h"
+
+#include <dlfcn.h>
+
+#include <cerrno>
+
+#include "vorta/Text.h"
+
+namespace vorta::platform {
+namespace {
+
+class PosixLibraryLoader final : public LibraryLoader {
+ public:
+  ModuleHandle Load(const std::u16string& fileName) override {
+    void* handle = dlopen(ToUtf8(fileName).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) errno = ENOENT;
+    return reinterpret_cast<ModuleHandle>(handle);
+  }
+  void* Lookup(ModuleHandle module, const std::string& entryName) override {
+    void* address = module ? dlsym(reinterpret_cast<void*>(module), entryName.c_str()) : nullptr;
+    if (!address) errno = ENOENT;
+    return address;
+  }
+  void Free(ModuleHandle module) override {
+    if (module) dlclose(reinterpret_cast<void*>(module));
+  }
+};
+
+}  // namespace
+
+LibraryLoader& LibraryLoader::Default() {
+  static PosixLibraryLoader loader;
+  return loader;
+}
+
+}  // namespace vorta::platform

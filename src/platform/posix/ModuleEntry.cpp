@@ -1,0 +1,10 @@
+// The shared library's entry: the package starts when the library is loaded and stops when it is
+// unloaded, as a host's loader does it on Windows.
+#include "vorta/Package.h"
+
+namespace {
+
+__attribute__((constructor)) void ModuleLoaded() { Initialize(); }
+__attribute__((destructor)) void ModuleUnloaded() { Finalize(); }
+
+}  // namespace

@@ -1,0 +1,20 @@
+# Fails unless every DLL that the given modules import is a Windows system DLL (or vorta.dll itself).
+set(allowed kernel32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll shell32.dll ole32.dll
+            oleaut32.dll advapi32.dll msvcrt.dll shlwapi.dll version.dll netapi32.dll ws2_32.dll
+            wsock32.dll mpr.dll vorta.dll)
+foreach(module ${DLL} ${EXE})
+  execute_process(COMMAND ${OBJDUMP} -p ${module} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "objdump failed on ${module}")
+  endif()
+  string(REGEX MATCHALL "DLL Name: [^\n]+" lines "${dump}")
+  foreach(line ${lines})
+    string(REGEX REPLACE "DLL Name: " "" name "${line}")
+    string(STRIP "${name}" name)
+    string(TOLOWER "${name}" lower)
+    if(NOT lower IN_LIST allowed AND NOT lower MATCHES "^api-ms-win-")
+      message(FATAL_ERROR "${module} depends on ${name}, which is not a Windows system DLL")
+    endif()
+    message(STATUS "${module}: ${name}")
+  endforeach()
+endforeach()
