@@ -1,4 +1,5 @@
 # Fails unless every DLL that the given modules import is a Windows system DLL (or vorta.dll itself).
+cmake_policy(SET CMP0057 NEW)
 set(allowed kernel32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll shell32.dll ole32.dll
             oleaut32.dll advapi32.dll msvcrt.dll shlwapi.dll version.dll netapi32.dll ws2_32.dll
             wsock32.dll mpr.dll vorta.dll)

@@ -17,6 +17,9 @@ class FileSystem {
   // Creates or truncates the file and writes the bytes. A file that cannot be created raises
   // EFCreateError, a failed or short write EFileWriteError; both name the file.
   virtual void WriteWholeFile(const std::u16string& fileName, const std::string& bytes) = 0;
+  // Opens the file for reading and closes it again: 0 when that works, otherwise the OS error
+  // (on Windows 32 or 33 when another process holds the file without sharing it).
+  virtual std::uint32_t ProbeOpenForReading(const std::u16string& fileName) = 0;
   static FileSystem& Default();
 };
 

@@ -70,7 +70,7 @@ class UserInterface {
  public:
   virtual ~UserInterface() = default;
   // The platform's message box (MessageBoxW): owner, text, caption, flags; answers the button id.
-  virtual int MessageBox(WindowHandle owner, const std::u16string& text, const std::u16string& caption,
+  virtual int ShowMessageBox(WindowHandle owner, const std::u16string& text, const std::u16string& caption,
                          std::uint32_t flags) = 0;
   virtual void SetCursor(ScreenCursor cursor) = 0;
   virtual std::u16string ApplicationTitle() = 0;

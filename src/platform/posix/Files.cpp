@@ -43,6 +43,11 @@ class PosixFileSystem final : public FileSystem {
     }
     if (close(fd.release()) != 0) throw EFileWriteError(fileName, static_cast<std::uint32_t>(errno));
   }
+
+  std::uint32_t ProbeOpenForReading(const std::u16string& fileName) override {
+    UniqueFd fd(open(ToUtf8(fileName).c_str(), O_RDONLY | O_CLOEXEC));
+    return fd ? 0 : static_cast<std::uint32_t>(errno);
+  }
 };
 
 }  // namespace

@@ -33,7 +33,7 @@ void Print(const std::u16string& caption, const std::u16string& text) {
 
 class ConsoleUserInterface final : public UserInterface {
  public:
-  int MessageBox(WindowHandle, const std::u16string& text, const std::u16string& caption,
+  int ShowMessageBox(WindowHandle, const std::u16string& text, const std::u16string& caption,
                  std::uint32_t flags) override {
     Print(caption, text);
     switch (flags & 0xF) {

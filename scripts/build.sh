@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Configures and builds one or more of the three builds: linux, win64, win32 (default: all three).
+#   scripts/build.sh [linux|win64|win32 ...]
+# Build folders: build/<name>. Warnings in vorta's own code are errors.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+JOBS=${JOBS:-$(nproc)}
+
+configure_and_build() {
+  local name=$1
+  shift
+  cmake -S "$ROOT" -B "$ROOT/build/$name" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTA_WERROR=ON "$@" >/dev/null
+  cmake --build "$ROOT/build/$name" -j "$JOBS"
+}
+
+targets=("$@")
+((${#targets[@]})) || targets=(linux win64 win32)
+for t in "${targets[@]}"; do
+  case $t in
+    linux) configure_and_build linux ;;
+    win64) configure_and_build win64 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-x86_64.cmake" ;;
+    win32) configure_and_build win32 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" ;;
+    *) echo "build: unknown build '$t'" >&2; exit 2 ;;
+  esac
+done

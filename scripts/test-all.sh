@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs every test: installs what is missing, builds the three builds, starts the services the tests
+# need (Firebird, an X display for Wine), runs the native tests and the Windows x86_64 tests under Wine,
+# links the i686 build (these machines cannot run 32-bit code), stops what it started, and fails on
+# any failure.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+cd "$ROOT"
+
+"$ROOT/scripts/install-deps.sh"
+"$ROOT/scripts/build.sh" linux win64 win32
+
+started_firebird=0
+xvfb_pid=
+export WINEPREFIX=${VORTA_WINEPREFIX:-$(mktemp -d /tmp/vorta-wine.XXXXXX)}
+cleanup() {
+  set +e
+  WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  ((started_firebird)) && "$ROOT/scripts/firebird-test-server.sh" stop
+  [[ -z ${VORTA_WINEPREFIX:-} ]] && rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+
+if ! "$ROOT/scripts/firebird-test-server.sh" status >/dev/null 2>&1; then
+  "$ROOT/scripts/firebird-test-server.sh" start
+  started_firebird=1
+fi
+
+# An X display of our own for the windows, message boxes and dialogs that Wine shows.
+display=99
+while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+for _ in $(seq 1 50); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; done
+
+export WINEDEBUG=-all
+wineboot -i >/dev/null 2>&1
+
+status=0
+echo "== native tests"
+ctest --test-dir build/linux --output-on-failure || status=1
+echo "== Windows x86_64 tests under Wine"
+# The Czech locale gives Wine the Central European ANSI code page (1250), as on the applications' machines.
+LC_ALL=cs_CZ.UTF-8 ctest --test-dir build/win64 --output-on-failure || status=1
+echo "== Windows i686: built and linked"
+test -f build/win32/bin/vorta.dll || status=1
+exit $status

@@ -1,0 +1,74 @@
+// Win32: GetLastError and FormatMessageW, GetTickCount and Sleep, GetLocalTime, and the version
+// the system reports to programs (GetVersionExW; Wine answers what its Version setting says).
+#include "platform/System.h"
+
+#include "platform/win32/Wide.h"
+
+namespace vorta::platform {
+namespace {
+
+class Win32Errors final : public SystemErrors {
+ public:
+  std::uint32_t LastError() override { return ::GetLastError(); }
+  void SetLastError(std::uint32_t code) override { ::SetLastError(code); }
+  std::u16string Text(std::uint32_t code) override {
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
+            FORMAT_MESSAGE_ARGUMENT_ARRAY,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::u16string text = length ? U(buffer, length) : std::u16string();
+    if (buffer) ::LocalFree(buffer);
+    while (!text.empty() && (text.back() <= u' ' || text.back() == u'.')) text.pop_back();
+    return text;
+  }
+};
+
+class Win32Clock final : public Clock {
+ public:
+  std::uint32_t TickCount() override { return ::GetTickCount(); }
+  void Sleep(std::uint32_t milliseconds) override { ::Sleep(milliseconds); }
+  LocalTime Now() override {
+    SYSTEMTIME st{};
+    ::GetLocalTime(&st);
+    return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
+  }
+};
+
+class Win32Version final : public VersionQuery {
+ public:
+  OsVersion Query() override {
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof info;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    ::GetVersionExW(&info);
+#pragma GCC diagnostic pop
+    OsVersion v;
+    v.platformId = info.dwPlatformId;
+    v.major = info.dwMajorVersion;
+    v.minor = info.dwMinorVersion;
+    v.build = info.dwBuildNumber;
+    v.servicePack = U(info.szCSDVersion);
+    return v;
+  }
+};
+
+}  // namespace
+
+SystemErrors& SystemErrors::Default() {
+  static Win32Errors errors;
+  return errors;
+}
+
+Clock& Clock::Default() {
+  static Win32Clock clock;
+  return clock;
+}
+
+VersionQuery& VersionQuery::Default() {
+  static Win32Version version;
+  return version;
+}
+
+}  // namespace vorta::platform
