@@ -32,7 +32,7 @@ struct TDateParts {
 struct TTimeParts {
   int Hour, Minute, Second, Millisecond;
 };
-// The value is first rounded to the millisecond, so 0.99999999 is the next day at 00:00.
+// The value is first rounded to the millisecond, so 0.999999999 is the next day at 00:00.
 VORTA_API TDateParts DecodeDate(TDateTime value);
 VORTA_API TTimeParts DecodeTime(TDateTime value);
 VORTA_API void DecodeDate(TDateTime value, int& year, int& month, int& day);

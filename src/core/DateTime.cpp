@@ -21,7 +21,7 @@ struct TimeStamp {
   std::int64_t time;  // milliseconds since midnight
 };
 
-// Rounds to the millisecond first (so 0.99999999 is the next midnight), then splits; before the
+// Rounds to the millisecond first (so 0.999999999 is the next midnight), then splits; before the
 // epoch the fraction still counts forward from the day's midnight (-1.25: 29 December 1899 06:00).
 TimeStamp ToTimeStamp(TDateTime value) {
   const double lowest = (MinDateTime - 1.0) * kMsPerDay, highest = (std::floor(MaxDateTime) + 1.0) * kMsPerDay;
