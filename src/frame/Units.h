@@ -6,3 +6,7 @@
 namespace vorta::GlobDefs {
 frame::UnitLifetime& Lifetime();
 }
+
+namespace vorta::WinUtils {
+frame::UnitLifetime& Lifetime();
+}

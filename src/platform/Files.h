@@ -1,16 +1,61 @@
-// The file-system facility: what the portable code needs of files, in the library's own words.
+// The file-system facility: what the portable code needs of files and folders, in the library's
+// own words. Calls that can fail answer false (or nullptr, or 0) and leave the reason as the last
+// error, so that callers report it the way each routine promises.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/Facility.h"
+#include "platform/System.h"
 
 namespace vorta::platform {
+
+// File attribute bits, by their Windows values.
+namespace attr {
+inline constexpr std::uint32_t ReadOnly = 0x01;
+inline constexpr std::uint32_t Hidden = 0x02;
+inline constexpr std::uint32_t System = 0x04;
+inline constexpr std::uint32_t VolumeId = 0x08;
+inline constexpr std::uint32_t Directory = 0x10;
+inline constexpr std::uint32_t Archive = 0x20;
+inline constexpr std::uint32_t Normal = 0x80;
+inline constexpr std::uint32_t ReparsePoint = 0x400;  // a symbolic link or junction
+}  // namespace attr
+
+// One entry found by a directory search.
+struct FileEntry {
+  std::u16string name;          // without directory
+  std::uint32_t attributes = 0;
+  std::uint64_t size = 0;       // 0 for directories
+  LocalTime lastWrite{};        // last-write time in local time
+  std::uint64_t lastWriteUtc = 0;  // the same as a FILETIME: 100 ns steps since 1601-01-01 UTC
+};
+
+// The entries of one folder that match a wildcard, as the platform matches it ("*.*" matches names
+// without a dot; "?" and "*" as Windows matches them). "." and ".." are never answered.
+class DirectorySearch {
+ public:
+  virtual ~DirectorySearch() = default;
+  // False when there are no more entries, with the platform's "no more files" code as the last
+  // error (ERROR_NO_MORE_FILES on Windows, ENOENT elsewhere).
+  virtual bool Next(FileEntry& entry) = 0;
+};
+
+enum class SystemFolder { Temp, Windows, System };
+
+enum class DriveType : std::uint32_t { Unknown = 0, NoRootDir = 1, Removable = 2, Fixed = 3, Remote = 4,
+                                       CdRom = 5, RamDisk = 6 };
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+
+  // The path delimiter ("\" on Windows, "/" elsewhere) and whether ":" ends a drive part.
+  virtual char16_t PathDelimiter() = 0;
+  virtual bool HasDrives() = 0;
+
   // The whole content of a file opened for reading while others may read it too (deny write).
   // Failure raises EFOpenError naming the file, with the OS error.
   virtual std::string ReadWholeFile(const std::u16string& fileName) = 0;
@@ -20,6 +65,39 @@ class FileSystem {
   // Opens the file for reading and closes it again: 0 when that works, otherwise the OS error
   // (on Windows 32 or 33 when another process holds the file without sharing it).
   virtual std::uint32_t ProbeOpenForReading(const std::u16string& fileName) = 0;
+
+  // Writes count bytes at the position of a file created anew with exclusive access (an existing one
+  // is emptied). Raises EFCreateError when it cannot be created, EOSError when the position cannot be
+  // reached, EFileWriteError when fewer bytes than asked were written.
+  virtual void WriteBlock(const std::u16string& fileName, const void* buffer, std::int64_t position,
+                          std::size_t count) = 0;
+  // Reads up to count bytes at the position of an existing file opened for reading with exclusive
+  // access; answers how many were read. Raises EFOpenError or EOSError like WriteBlock.
+  virtual std::size_t ReadBlock(const std::u16string& fileName, void* buffer, std::int64_t position,
+                                std::size_t count) = 0;
+
+  // The entries matching the pattern (a folder and a wildcard name); nullptr when nothing matches or
+  // the folder cannot be read.
+  virtual std::unique_ptr<DirectorySearch> Search(const std::u16string& pattern) = 0;
+
+  // The folder's path as the system gives it into a buffer of capacity characters; the answer is the
+  // system's length (0 on failure, more than capacity when the buffer is too small).
+  virtual std::uint32_t QuerySystemFolder(SystemFolder which, std::uint32_t capacity, std::u16string& path) = 0;
+
+  // Creates an empty file of a new name, folder + delimiter + prefix + a number in hexadecimal + ".TMP",
+  // as GetTempFileNameW names it; false when none can be created.
+  virtual bool CreateUniqueFile(const std::u16string& folder, const std::u16string& prefix,
+                                std::u16string& created) = 0;
+
+  // Size and attributes without opening the file; a directory has size 0.
+  virtual bool GetAttributesAndSize(const std::u16string& path, std::uint32_t& attributes,
+                                    std::uint64_t& size) = 0;
+  virtual bool SetAttributes(const std::u16string& path, std::uint32_t attributes) = 0;
+  // The size of a file opened for reading while others may read and write it.
+  virtual bool OpenedFileSize(const std::u16string& fileName, std::uint64_t& size) = 0;
+  // The kind of drive a path lies on.
+  virtual DriveType DriveTypeOf(const std::u16string& path) = 0;
+
   static FileSystem& Default();
 };
 

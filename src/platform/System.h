@@ -51,7 +51,8 @@ inline constexpr std::uint32_t PlatformPosix = 0x100;
 class VersionQuery {
  public:
   virtual ~VersionQuery() = default;
-  virtual OsVersion Query() = 0;
+  // False when the system cannot tell, with the reason left as the last error.
+  virtual bool Query(OsVersion& version) = 0;
   static VersionQuery& Default();
 };
 

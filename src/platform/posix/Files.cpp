@@ -1,11 +1,24 @@
-// POSIX files: names are UTF-8 on disk.
+// POSIX files and folders. Names are UTF-8 on disk. Linux has no DOS attributes, so they are mapped:
+// directory from the file type, read-only when nobody may write, hidden for names that begin with a
+// dot, a symbolic link as a reparse point; the whole attribute word is kept in the user.DOSATTRIB
+// extended attribute (as "0x<hex>", as Samba and Wine keep it) where the file system supports it, so
+// that what is set can be read back. Linux has no sharing modes: "exclusive" opens are plain opens.
 #include "platform/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+#include "platform/Wildcard.h"
 #include "platform/posix/Handles.h"
 #include "vorta/Exceptions.h"
 #include "vorta/Text.h"
@@ -13,15 +26,144 @@
 namespace vorta::platform {
 namespace {
 
+constexpr char kDosAttribName[] = "user.DOSATTRIB";
+constexpr std::uint32_t kStoredBits = attr::Hidden | attr::System | attr::Archive;
+
+std::string Native(const std::u16string& path) { return ToUtf8(path); }
+
+// The attribute word kept in the extended attribute, if any.
+bool StoredAttributes(const std::string& path, std::uint32_t& stored) {
+  char value[32] = {};
+  const ssize_t n = getxattr(path.c_str(), kDosAttribName, value, sizeof value - 1);
+  if (n <= 0) return false;
+  char* end = nullptr;
+  const unsigned long parsed = std::strtoul(value, &end, 16);
+  if (end == value) return false;
+  stored = static_cast<std::uint32_t>(parsed);
+  return true;
+}
+
+std::uint32_t MapAttributes(const std::string& path, std::string_view name, const struct stat& own,
+                            const struct stat* target) {
+  const bool isLink = S_ISLNK(own.st_mode);
+  const struct stat& st = (isLink && target) ? *target : own;
+  const bool isDir = S_ISDIR(st.st_mode);
+  std::uint32_t stored = 0, a = 0;
+  if (!isLink && StoredAttributes(path, stored)) {
+    a = stored & kStoredBits;
+  } else if (!isDir) {
+    a = attr::Archive;
+  }
+  if (isDir) a |= attr::Directory;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) a |= attr::ReadOnly;
+  if (!name.empty() && name[0] == '.') a |= attr::Hidden;
+  if (isLink) a |= attr::ReparsePoint;
+  return a == 0 ? attr::Normal : a;
+}
+
+LocalTime ToLocal(const timespec& t) {
+  tm local{};
+  localtime_r(&t.tv_sec, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+          local.tm_min,         local.tm_sec > 59 ? 59 : local.tm_sec, static_cast<int>(t.tv_nsec / 1'000'000)};
+}
+
+std::uint64_t ToFileTime(const timespec& t) {
+  constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
+  return static_cast<std::uint64_t>((t.tv_sec + kSecondsFrom1601To1970) * 10'000'000 + t.tv_nsec / 100);
+}
+
+// Fills an entry from lstat (and stat of a link's target); false when the entry vanished.
+bool Describe(const std::string& path, std::string_view name, FileEntry& entry) {
+  struct stat own {};
+  if (lstat(path.c_str(), &own) != 0) return false;
+  struct stat target {};
+  const bool hasTarget = S_ISLNK(own.st_mode) && stat(path.c_str(), &target) == 0;
+  entry.name = FromUtf8(name);
+  entry.attributes = MapAttributes(path, name, own, hasTarget ? &target : nullptr);
+  // A link reports no size of its own, as a reparse point does on Windows.
+  entry.size = (S_ISREG(own.st_mode)) ? static_cast<std::uint64_t>(own.st_size) : 0;
+  entry.lastWrite = ToLocal(own.st_mtim);
+  entry.lastWriteUtc = ToFileTime(own.st_mtim);
+  return true;
+}
+
+struct DirPolicy {
+  using Handle = DIR*;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle h) { closedir(h); }
+};
+using UniqueDir = UniqueHandle<DirPolicy>;
+
+class PosixSearch final : public DirectorySearch {
+ public:
+  PosixSearch(UniqueDir dir, std::string folder, std::u16string pattern)
+      : dir_(std::move(dir)), folder_(std::move(folder)), pattern_(std::move(pattern)),
+        all_(pattern_ == u"*" || pattern_ == u"*.*") {}
+
+  bool Next(FileEntry& entry) override {
+    while (dirent* d = readdir(dir_.get())) {
+      const std::string_view name = d->d_name;
+      if (name == "." || name == "..") continue;
+      if (!all_ && !MatchesWildcard(FromUtf8(name), pattern_)) continue;
+      if (Describe(folder_ + std::string(name), name, entry)) return true;
+    }
+    errno = ENOENT;
+    return false;
+  }
+
+ private:
+  UniqueDir dir_;
+  std::string folder_;  // with a trailing "/"
+  std::u16string pattern_;
+  bool all_;
+};
+
+// Answers the one entry of an exact name.
+class SingleEntry final : public DirectorySearch {
+ public:
+  explicit SingleEntry(FileEntry entry) : entry_(std::move(entry)) {}
+  bool Next(FileEntry& entry) override {
+    if (done_) {
+      errno = ENOENT;
+      return false;
+    }
+    done_ = true;
+    entry = entry_;
+    return true;
+  }
+
+ private:
+  FileEntry entry_;
+  bool done_ = false;
+};
+
+void SeekTo(int fd, std::int64_t position) {
+  if (lseek(fd, static_cast<off_t>(position), SEEK_SET) < 0) throw EOSError(static_cast<std::uint32_t>(errno));
+}
+
+void WriteAll(int fd, const std::u16string& fileName, const void* data, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = write(fd, static_cast<const char*>(data) + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw EFileWriteError(fileName, static_cast<std::uint32_t>(n < 0 ? errno : ENOSPC));
+    done += static_cast<std::size_t>(n);
+  }
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
+  char16_t PathDelimiter() override { return u'/'; }
+  bool HasDrives() override { return false; }
+
   std::string ReadWholeFile(const std::u16string& fileName) override {
-    UniqueFd fd(open(ToUtf8(fileName).c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(open(Native(fileName).c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd) throw EFOpenError(fileName, static_cast<std::uint32_t>(errno));
     std::string bytes;
     char buffer[65536];
     for (;;) {
-      ssize_t n = read(fd.get(), buffer, sizeof buffer);
+      const ssize_t n = read(fd.get(), buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       // A directory opens but cannot be read: that is a file that cannot be opened as one.
       if (n < 0) throw EFOpenError(fileName, static_cast<std::uint32_t>(errno));
@@ -32,22 +174,190 @@ class PosixFileSystem final : public FileSystem {
   }
 
   void WriteWholeFile(const std::u16string& fileName, const std::string& bytes) override {
-    UniqueFd fd(open(ToUtf8(fileName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    UniqueFd fd(open(Native(fileName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!fd) throw EFCreateError(fileName, static_cast<std::uint32_t>(errno));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = write(fd.get(), bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw EFileWriteError(fileName, static_cast<std::uint32_t>(n < 0 ? errno : ENOSPC));
-      done += static_cast<std::size_t>(n);
-    }
+    WriteAll(fd.get(), fileName, bytes.data(), bytes.size());
     if (close(fd.release()) != 0) throw EFileWriteError(fileName, static_cast<std::uint32_t>(errno));
   }
 
   std::uint32_t ProbeOpenForReading(const std::u16string& fileName) override {
-    UniqueFd fd(open(ToUtf8(fileName).c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(open(Native(fileName).c_str(), O_RDONLY | O_CLOEXEC));
     return fd ? 0 : static_cast<std::uint32_t>(errno);
   }
+
+  void WriteBlock(const std::u16string& fileName, const void* buffer, std::int64_t position,
+                  std::size_t count) override {
+    UniqueFd fd(open(Native(fileName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd) throw EFCreateError(fileName, static_cast<std::uint32_t>(errno));
+    SeekTo(fd.get(), position);
+    WriteAll(fd.get(), fileName, buffer, count);
+    if (close(fd.release()) != 0) throw EFileWriteError(fileName, static_cast<std::uint32_t>(errno));
+  }
+
+  std::size_t ReadBlock(const std::u16string& fileName, void* buffer, std::int64_t position,
+                        std::size_t count) override {
+    UniqueFd fd(open(Native(fileName).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) throw EFOpenError(fileName, static_cast<std::uint32_t>(errno));
+    SeekTo(fd.get(), position);
+    std::size_t done = 0;
+    while (done < count) {
+      const ssize_t n = read(fd.get(), static_cast<char*>(buffer) + done, count - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return done;
+  }
+
+  std::unique_ptr<DirectorySearch> Search(const std::u16string& pattern) override {
+    const std::string native = Native(pattern);
+    const std::size_t slash = native.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+      errno = ENOENT;
+      return nullptr;
+    }
+    const std::u16string namePattern = FromUtf8(name);
+    if (!HasWildcard(namePattern)) {
+      // An exact name as it is spelt: found without reading the whole folder.
+      FileEntry entry;
+      if (Describe(native, name, entry)) return std::make_unique<SingleEntry>(std::move(entry));
+    }
+    UniqueDir dir(opendir(folder.empty() ? "." : folder.c_str()));
+    if (!dir) return nullptr;
+    auto search = std::make_unique<PosixSearch>(std::move(dir), folder, namePattern);
+    // Like FindFirstFileW: nothing found is a failure, not an empty search.
+    FileEntry first;
+    if (!search->Next(first)) {
+      errno = ENOENT;
+      return nullptr;
+    }
+    return std::make_unique<Prepended>(std::move(first), std::move(search));
+  }
+
+  std::uint32_t QuerySystemFolder(SystemFolder which, std::uint32_t capacity, std::u16string& path) override {
+    if (which != SystemFolder::Temp) {
+      errno = ENOENT;  // there is no Windows folder here
+      return 0;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::u16string folder = FromUtf8(tmp && *tmp ? tmp : "/tmp");
+    if (folder.back() != u'/') folder += u'/';
+    if (folder.size() >= capacity) return static_cast<std::uint32_t>(folder.size() + 1);
+    path = folder;
+    return static_cast<std::uint32_t>(folder.size());
+  }
+
+  // The name GetTempFileNameW would give: the folder, a delimiter, at most three characters of the
+  // prefix, a number from 1 to FFFF in upper-case hexadecimal (starting from the tick counter) and ".TMP".
+  bool CreateUniqueFile(const std::u16string& folder, const std::u16string& prefix, std::u16string& created) override {
+    std::u16string base = folder;
+    if (!base.empty() && base.back() != u'/') base += u'/';
+    base += prefix.substr(0, 3);
+    const std::uint32_t start = (Clock::Default().TickCount() & 0xFFFF) | 1;
+    for (std::uint32_t i = 0; i < 0xFFFF; ++i) {
+      const std::uint32_t number = (start + i - 1) % 0xFFFF + 1;
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%X", number);
+      const std::u16string candidate = base + FromUtf8(hex) + u".TMP";
+      UniqueFd fd(open(Native(candidate).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      if (fd) {
+        created = candidate;
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+    errno = EEXIST;
+    return false;
+  }
+
+  bool GetAttributesAndSize(const std::u16string& path, std::uint32_t& attributes, std::uint64_t& size) override {
+    FileEntry entry;
+    std::string native = Native(path);
+    while (native.size() > 1 && native.back() == '/') native.pop_back();
+    const std::size_t slash = native.rfind('/');
+    if (!Describe(native, slash == std::string::npos ? native : native.substr(slash + 1), entry)) return false;
+    attributes = entry.attributes;
+    size = entry.size;
+    return true;
+  }
+
+  bool SetAttributes(const std::u16string& path, std::uint32_t attributes) override {
+    const std::string native = Native(path);
+    struct stat st {};
+    if (stat(native.c_str(), &st) != 0) return false;
+    mode_t mode = st.st_mode & 07777;
+    if (attributes & attr::ReadOnly) {
+      mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    } else if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+      mode |= S_IWUSR;
+    }
+    if (mode != (st.st_mode & 07777) && chmod(native.c_str(), mode) != 0) return false;
+    char value[16];
+    std::snprintf(value, sizeof value, "0x%x", static_cast<unsigned>(attributes & kStoredBits));
+    if (setxattr(native.c_str(), kDosAttribName, value, std::strlen(value), 0) != 0) {
+      // Without extended attributes only what the mode bits hold can be kept.
+      if ((attributes & (attr::Hidden | attr::System)) != 0) return false;
+    }
+    return true;
+  }
+
+  bool OpenedFileSize(const std::u16string& fileName, std::uint64_t& size) override {
+    UniqueFd fd(open(Native(fileName).c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (!fd || fstat(fd.get(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return false;
+    }
+    size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+  }
+
+  DriveType DriveTypeOf(const std::u16string& path) override {
+    struct statfs fs {};
+    if (statfs(Native(path).c_str(), &fs) != 0) return DriveType::NoRootDir;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+      case 0x6969:      // NFS
+      case 0x517B:      // SMB
+      case 0xFF534D42:  // CIFS
+      case 0xFE534D42:  // SMB2
+      case 0x73757245:  // Coda
+      case 0x5346414F:  // AFS
+      case 0x01021997:  // 9P
+      case 0x564C:      // NCP
+        return DriveType::Remote;
+      case 0x01021994:  // tmpfs
+      case 0x858458F6:  // ramfs
+        return DriveType::RamDisk;
+      case 0x9660:      // ISO 9660
+      case 0x15013346:  // UDF
+        return DriveType::CdRom;
+      default:
+        return DriveType::Fixed;
+    }
+  }
+
+ private:
+  // A search whose first entry was read ahead.
+  class Prepended final : public DirectorySearch {
+   public:
+    Prepended(FileEntry first, std::unique_ptr<DirectorySearch> rest) : first_(std::move(first)), rest_(std::move(rest)) {}
+    bool Next(FileEntry& entry) override {
+      if (!firstTaken_) {
+        firstTaken_ = true;
+        entry = std::move(first_);
+        return true;
+      }
+      return rest_->Next(entry);
+    }
+
+   private:
+    FileEntry first_;
+    std::unique_ptr<DirectorySearch> rest_;
+    bool firstTaken_ = false;
+  };
 };
 
 }  // namespace

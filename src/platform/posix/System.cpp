@@ -52,16 +52,15 @@ class PosixClock final : public Clock {
 
 class PosixVersion final : public VersionQuery {
  public:
-  OsVersion Query() override {
-    OsVersion v;
+  bool Query(OsVersion& v) override {
+    v = OsVersion{};
     v.platformId = PlatformPosix;
     utsname name{};
-    if (uname(&name) == 0) {
-      unsigned major = 0, minor = 0, build = 0;
-      std::sscanf(name.release, "%u.%u.%u", &major, &minor, &build);
-      v.major = major, v.minor = minor, v.build = build;
-    }
-    return v;
+    if (uname(&name) != 0) return false;
+    unsigned major = 0, minor = 0, build = 0;
+    std::sscanf(name.release, "%u.%u.%u", &major, &minor, &build);
+    v.major = major, v.minor = minor, v.build = build;
+    return true;
   }
 };
 

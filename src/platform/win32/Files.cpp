@@ -1,4 +1,5 @@
-// Win32 files, opened as the runtime's file streams open them: reading denies others writing.
+// Win32 files and folders. Reading a whole file denies others writing, as the runtime's file
+// streams open it; block reads and writes take the file exclusively.
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -10,8 +11,70 @@
 namespace vorta::platform {
 namespace {
 
+struct FindPolicy {
+  using Handle = HANDLE;
+  static Handle Invalid() { return INVALID_HANDLE_VALUE; }
+  static void Close(Handle h) { ::FindClose(h); }
+};
+using UniqueFind = UniqueHandle<FindPolicy>;
+
+LocalTime ToLocal(const FILETIME& utc) {
+  FILETIME local{};
+  SYSTEMTIME st{};
+  if (!::FileTimeToLocalFileTime(&utc, &local) || !::FileTimeToSystemTime(&local, &st)) return {};
+  return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
+}
+
+bool IsDotOrDotDot(const wchar_t* name) {
+  return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
+}
+
+FileEntry ToEntry(const WIN32_FIND_DATAW& data) {
+  FileEntry e;
+  e.name = U(data.cFileName);
+  e.attributes = data.dwFileAttributes;
+  e.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  e.lastWriteUtc = (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                   data.ftLastWriteTime.dwLowDateTime;
+  e.lastWrite = ToLocal(data.ftLastWriteTime);
+  return e;
+}
+
+class Win32Search final : public DirectorySearch {
+ public:
+  Win32Search(UniqueFind handle, const WIN32_FIND_DATAW& first) : handle_(std::move(handle)), data_(first) {}
+
+  bool Next(FileEntry& entry) override {
+    for (;;) {
+      if (pending_) {
+        pending_ = false;
+        if (!IsDotOrDotDot(data_.cFileName)) {
+          entry = ToEntry(data_);
+          return true;
+        }
+      }
+      if (!::FindNextFileW(handle_.get(), &data_)) return false;
+      pending_ = true;
+    }
+  }
+
+ private:
+  UniqueFind handle_;
+  WIN32_FIND_DATAW data_;
+  bool pending_ = true;
+};
+
+void SeekTo(HANDLE file, std::int64_t position, const std::u16string&) {
+  LARGE_INTEGER distance;
+  distance.QuadPart = position;
+  if (!::SetFilePointerEx(file, distance, nullptr, FILE_BEGIN)) throw EOSError(::GetLastError());
+}
+
 class Win32FileSystem final : public FileSystem {
  public:
+  char16_t PathDelimiter() override { return u'\\'; }
+  bool HasDrives() override { return true; }
+
   std::string ReadWholeFile(const std::u16string& fileName) override {
     UniqueFile file(::CreateFileW(W(fileName), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -33,22 +96,113 @@ class Win32FileSystem final : public FileSystem {
     UniqueFile file(::CreateFileW(W(fileName), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                   nullptr));
     if (!file) throw EFCreateError(fileName, ::GetLastError());
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-      DWORD written = 0;
-      if (!::WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr)) {
-        throw EFileWriteError(fileName, ::GetLastError());
-      }
-      if (written == 0) throw EFileWriteError(fileName, ERROR_DISK_FULL);
-      done += written;
-    }
+    WriteAll(file.get(), fileName, bytes.data(), bytes.size());
   }
 
   std::uint32_t ProbeOpenForReading(const std::u16string& fileName) override {
     UniqueFile file(::CreateFileW(W(fileName), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return file ? 0 : ::GetLastError();
+  }
+
+  void WriteBlock(const std::u16string& fileName, const void* buffer, std::int64_t position,
+                  std::size_t count) override {
+    UniqueFile file(::CreateFileW(W(fileName), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr));
+    if (!file) throw EFCreateError(fileName, ::GetLastError());
+    SeekTo(file.get(), position, fileName);
+    WriteAll(file.get(), fileName, buffer, count);
+  }
+
+  std::size_t ReadBlock(const std::u16string& fileName, void* buffer, std::int64_t position,
+                        std::size_t count) override {
+    UniqueFile file(::CreateFileW(W(fileName), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr));
+    if (!file) throw EFOpenError(fileName, ::GetLastError());
+    SeekTo(file.get(), position, fileName);
+    std::size_t done = 0;
+    while (done < count) {
+      DWORD read = 0;
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+      if (!::ReadFile(file.get(), static_cast<char*>(buffer) + done, chunk, &read, nullptr) || read == 0) break;
+      done += read;
+    }
+    return done;
+  }
+
+  std::unique_ptr<DirectorySearch> Search(const std::u16string& pattern) override {
+    WIN32_FIND_DATAW data{};
+    UniqueFind handle(::FindFirstFileW(W(pattern), &data));
+    if (!handle) return nullptr;
+    return std::make_unique<Win32Search>(std::move(handle), data);
+  }
+
+  std::uint32_t QuerySystemFolder(SystemFolder which, std::uint32_t capacity, std::u16string& path) override {
+    std::u16string buffer(capacity + 1, u'\0');
+    auto* raw = reinterpret_cast<wchar_t*>(buffer.data());
+    UINT length = 0;
+    switch (which) {
+      case SystemFolder::Temp:
+        length = ::GetTempPathW(capacity, raw);
+        break;
+      case SystemFolder::Windows:
+        length = ::GetWindowsDirectoryW(raw, capacity);
+        break;
+      case SystemFolder::System:
+        length = ::GetSystemDirectoryW(raw, capacity);
+        break;
+    }
+    if (length != 0 && length <= capacity) path = buffer.substr(0, buffer.find(u'\0'));
+    return length;
+  }
+
+  bool CreateUniqueFile(const std::u16string& folder, const std::u16string& prefix, std::u16string& created) override {
+    wchar_t buffer[MAX_PATH + 1] = {};
+    if (!::GetTempFileNameW(W(folder), W(prefix), 0, buffer)) return false;
+    created = U(buffer);
+    return true;
+  }
+
+  bool GetAttributesAndSize(const std::u16string& path, std::uint32_t& attributes, std::uint64_t& size) override {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(W(path), GetFileExInfoStandard, &data)) return false;
+    attributes = data.dwFileAttributes;
+    size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return true;
+  }
+
+  bool SetAttributes(const std::u16string& path, std::uint32_t attributes) override {
+    return ::SetFileAttributesW(W(path), attributes) != FALSE;
+  }
+
+  bool OpenedFileSize(const std::u16string& fileName, std::uint64_t& size) override {
+    UniqueFile file(::CreateFileW(W(fileName), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    DWORD high = 0;
+    const DWORD low = ::GetFileSize(file.get(), &high);
+    if (low == INVALID_FILE_SIZE && ::GetLastError() != NO_ERROR) return false;
+    size = (static_cast<std::uint64_t>(high) << 32) | low;
+    return true;
+  }
+
+  // GetDriveTypeW wants the root folder: the first three characters of the path, as "C:\".
+  DriveType DriveTypeOf(const std::u16string& path) override {
+    return static_cast<DriveType>(::GetDriveTypeW(W(path.substr(0, 3))));
+  }
+
+ private:
+  static void WriteAll(HANDLE file, const std::u16string& fileName, const void* data, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+      DWORD written = 0;
+      if (!::WriteFile(file, static_cast<const char*>(data) + done, chunk, &written, nullptr)) {
+        throw EFileWriteError(fileName, ::GetLastError());
+      }
+      if (written == 0) throw EFileWriteError(fileName, ERROR_DISK_FULL);
+      done += written;
+    }
   }
 };
 

@@ -37,20 +37,20 @@ class Win32Clock final : public Clock {
 
 class Win32Version final : public VersionQuery {
  public:
-  OsVersion Query() override {
-    OSVERSIONINFOW info{};
+  bool Query(OsVersion& v) override {
+    OSVERSIONINFOW info{};  // 276 bytes, the size the call expects in its first field
     info.dwOSVersionInfoSize = sizeof info;
+    v = OsVersion{};
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    ::GetVersionExW(&info);
+    if (!::GetVersionExW(&info)) return false;
 #pragma GCC diagnostic pop
-    OsVersion v;
     v.platformId = info.dwPlatformId;
     v.major = info.dwMajorVersion;
     v.minor = info.dwMinorVersion;
     v.build = info.dwBuildNumber;
     v.servicePack = U(info.szCSDVersion);
-    return v;
+    return true;
   }
 };
 

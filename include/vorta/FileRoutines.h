@@ -1,0 +1,103 @@
+// FileRoutines: the installers' and applications' file-system routines (prefix FR), in sections:
+//   Windows version          FRSystemNT, FRSystem2000, FRGetWinVersion
+//   path, name and text      padding, trailing delimiters, Windows folders, names, unique names
+//   one file's facts         block reads and writes, search records, times, sizes, network drives
+//
+// Off Windows: the path delimiter is "/" (both delimiter styles are still accepted where a routine
+// says so) and there are no drive letters; there is no Windows version (see FRGetWinVersion); there
+// is no Windows or system folder (FRGetWinPath and FRGetWinSysPath raise as for a failed call); the
+// DOS attributes are mapped as README's "Files on Linux" says.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "vorta/DateTime.h"
+#include "vorta/Export.h"
+#include "vorta/FileSearch.h"
+
+namespace vorta::FileRoutines {
+
+// ---- Windows version -----------------------------------------------------------------------------
+
+enum TFRWinVersion : std::uint8_t {
+  frwvUnknown, frwvWin95, frwvWin98, frwvWin98SE, frwvWinNT, frwvWinME,
+  frwvWin2000, frwvWinXP, frwvWinVista, frwvWin7, frwvWin8
+};
+
+// The NT family (platform identifier 2). A failed version query raises through WUCreateException.
+// Off Windows: false.
+VORTA_API bool FRSystemNT();
+// Major version 5 or more, whatever the family. A failed query raises. Off Windows: false.
+VORTA_API bool FRSystem2000();
+// The named version; frwvUnknown for any other version, when the query fails, and off Windows.
+VORTA_API TFRWinVersion FRGetWinVersion();
+
+// ---- Path, name and text helpers -----------------------------------------------------------------
+
+// The character count times; empty for 0 or less.
+VORTA_API std::u16string TextPad(std::int32_t count, char16_t character);
+// The decimal value padded to width with the character, on the left or the right; never cut.
+VORTA_API std::u16string IntToStrPad(std::int32_t value, std::int32_t width, char16_t padCharacter, bool padLeft);
+
+// One trailing "\" or "/" removed.
+VORTA_API std::u16string GetLocalPathWithoutDelimitorExt(const std::u16string& path);
+// One trailing delimiter ensured: "/" when the path starts with "/", "\" otherwise; empty stays empty.
+VORTA_API std::u16string GetLocalPathWithDelimitorExt(const std::u16string& path);
+
+// The temporary, Windows and system folders, each with a trailing delimiter. A failed query, or a
+// folder longer than 255 characters, raises through WUCreateException with empty text.
+VORTA_API std::u16string FRGetWinTempPath();
+VORTA_API std::u16string FRGetWinPath();
+VORTA_API std::u16string FRGetWinSysPath();
+
+// The path after its drive part: the text from the second character after the last ":" on
+// (C:\dir\a.txt gives dir\a.txt); a path without ":" unchanged.
+VORTA_API std::u16string FRExtractFileNamePath(const std::u16string& path);
+// The name without directory and without its last extension (C:\a\b.tar.gz gives b.tar).
+VORTA_API std::u16string FRExtractPoorFileName(const std::u16string& fileName);
+// The name of the first entry of the directory matching fileName, spelt as on disk; empty if none.
+VORTA_API std::u16string FRGetCorrectFileName(const std::u16string& directory, const std::u16string& fileName);
+
+// Exactly width characters ending in the number: the stem, zeros, the number; the stem is cut when it
+// does not fit. A number with more digits than width raises "Chyba při generování jména přípony!".
+VORTA_API std::u16string FRNextFileExt(std::uint16_t number, const std::u16string& stem, std::uint16_t width);
+
+// Creates an empty file of a new name in the directory (the prefix, a hexadecimal number, ".TMP") and
+// writes its full path into buffer, which must hold at least 260 characters. A prefix longer than
+// three characters raises before anything is created; a failure raises through WUCreateException.
+VORTA_API void FRGetUniqueName(const char16_t* directory, const char16_t* prefix, char16_t* buffer);
+
+// ---- One file's facts ------------------------------------------------------------------------------
+
+// Creates the file anew (an existing one is emptied) and writes count bytes at position. A count of 0
+// or less writes nothing. Raises EFCreateError when the file cannot be created, EOSError when the
+// position cannot be reached (a negative one), and EFileWriteError when fewer bytes than asked were
+// written (a full disk).
+VORTA_API void FRWriteToFile(const std::u16string& fileName, const void* buffer, std::int32_t position,
+                             std::int32_t count);
+// Reads up to count bytes at position of an existing file; a short read is not reported. Raises
+// EFOpenError when the file cannot be opened and EOSError for an unreachable position.
+VORTA_API void FRReadFromFile(const std::u16string& fileName, void* buffer, std::int32_t position,
+                              std::int32_t count);
+
+// The search record of exactly that path (a trailing delimiter removed): the directory entry itself
+// for a directory. Nothing found raises through WUCreateException with
+// "Nepodařilo se zjistit informace o "<path>"".
+VORTA_API TSearchRec FRGetSearchRec(const std::u16string& path);
+// The last-write time of FRGetSearchRec, local time in two-second steps.
+VORTA_API TDateTime FRGetFileDateTime(const std::u16string& path);
+// The size as a signed 32-bit number (the low 32 bits); -1 when the file cannot be opened.
+VORTA_API std::int32_t FRGetFileSize(const std::u16string& fileName);
+// The 64-bit size without opening the file (0 for a directory); failure raises EOSError.
+VORTA_API std::int64_t FRGetFileSize64(const std::u16string& fileName);
+// Looks in the directory for a file with fileName's base name and any extension; when one is found,
+// fileName becomes its full path, attributes its attribute word, and the answer is true.
+VORTA_API bool FRFindFileByName(const std::u16string& directory, std::u16string& fileName, std::uint32_t& attributes);
+// Whether the path lies on a network drive: "\\server\share" paths, and paths on a remote drive.
+VORTA_API bool FRFileIsOnNet(const std::u16string& path);
+
+VORTA_API void initialization();
+VORTA_API void Finalization();
+
+}  // namespace vorta::FileRoutines

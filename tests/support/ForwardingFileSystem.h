@@ -1,0 +1,56 @@
+// A file system that passes every call to the real one: a test derives from it and overrides only the
+// calls whose answers the real system cannot give here (a locked file, a failing folder query).
+#pragma once
+
+#include "platform/Files.h"
+
+namespace vorta::test {
+
+class ForwardingFileSystem : public platform::FileSystem {
+ public:
+  ForwardingFileSystem() : real_(platform::FileSystem::Default()) {}
+
+  char16_t PathDelimiter() override { return real_.PathDelimiter(); }
+  bool HasDrives() override { return real_.HasDrives(); }
+  std::string ReadWholeFile(const std::u16string& fileName) override { return real_.ReadWholeFile(fileName); }
+  void WriteWholeFile(const std::u16string& fileName, const std::string& bytes) override {
+    real_.WriteWholeFile(fileName, bytes);
+  }
+  std::uint32_t ProbeOpenForReading(const std::u16string& fileName) override {
+    return real_.ProbeOpenForReading(fileName);
+  }
+  void WriteBlock(const std::u16string& fileName, const void* buffer, std::int64_t position,
+                  std::size_t count) override {
+    real_.WriteBlock(fileName, buffer, position, count);
+  }
+  std::size_t ReadBlock(const std::u16string& fileName, void* buffer, std::int64_t position,
+                        std::size_t count) override {
+    return real_.ReadBlock(fileName, buffer, position, count);
+  }
+  std::unique_ptr<platform::DirectorySearch> Search(const std::u16string& pattern) override {
+    return real_.Search(pattern);
+  }
+  std::uint32_t QuerySystemFolder(platform::SystemFolder which, std::uint32_t capacity,
+                                  std::u16string& path) override {
+    return real_.QuerySystemFolder(which, capacity, path);
+  }
+  bool CreateUniqueFile(const std::u16string& folder, const std::u16string& prefix,
+                        std::u16string& created) override {
+    return real_.CreateUniqueFile(folder, prefix, created);
+  }
+  bool GetAttributesAndSize(const std::u16string& path, std::uint32_t& attributes, std::uint64_t& size) override {
+    return real_.GetAttributesAndSize(path, attributes, size);
+  }
+  bool SetAttributes(const std::u16string& path, std::uint32_t attributes) override {
+    return real_.SetAttributes(path, attributes);
+  }
+  bool OpenedFileSize(const std::u16string& fileName, std::uint64_t& size) override {
+    return real_.OpenedFileSize(fileName, size);
+  }
+  platform::DriveType DriveTypeOf(const std::u16string& path) override { return real_.DriveTypeOf(path); }
+
+ private:
+  platform::FileSystem& real_;
+};
+
+}  // namespace vorta::test

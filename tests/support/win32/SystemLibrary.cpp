@@ -1,0 +1,5 @@
+#include "support/SystemLibrary.h"
+
+namespace vorta::test {
+SystemLibrary AnySystemLibrary() { return {u"kernel32.dll", u"GetTickCount"}; }
+}  // namespace vorta::test
