@@ -76,4 +76,20 @@ class VORTA_API EFileWriteError : public EFileStreamError {
   EFileWriteError(const std::u16string& fileName, std::uint32_t osError);
 };
 
+// The registry layer: a value that is not of the type asked for, that cannot be read, or that the
+// system refused to write. The message names the value; the OS error is 0 for a wrong type.
+class VORTA_API ERegistryException : public Exception {
+ public:
+  enum class Reason : std::uint8_t { InvalidType, GetDataFailed, SetDataFailed };
+  ERegistryException(Reason reason, const std::u16string& valueName, std::uint32_t osError = 0);
+  Reason GetReason() const noexcept { return reason_; }
+  const std::u16string& ValueName() const noexcept { return valueName_; }
+  std::uint32_t OSErrorCode() const noexcept { return osError_; }
+
+ private:
+  Reason reason_;
+  std::u16string valueName_;
+  std::uint32_t osError_;
+};
+
 }  // namespace vorta

@@ -41,4 +41,24 @@ EFileWriteError::EFileWriteError(const std::u16string& fileName, std::uint32_t o
     : EFileStreamError(u"Chyba při zápisu do souboru " + Quote(fileName) + u". " + OSErrorText(osError), fileName,
                        osError) {}
 
+namespace {
+
+std::u16string RegistryMessage(ERegistryException::Reason reason, const std::u16string& valueName) {
+  const std::u16string quoted = u"'" + valueName + u"'";
+  switch (reason) {
+    case ERegistryException::Reason::InvalidType:
+      return u"Neplatný datový typ hodnoty " + quoted;
+    case ERegistryException::Reason::GetDataFailed:
+      return u"Nepodařilo se načíst data hodnoty " + quoted;
+    case ERegistryException::Reason::SetDataFailed:
+      break;
+  }
+  return u"Nepodařilo se zapsat data hodnoty " + quoted;
+}
+
+}  // namespace
+
+ERegistryException::ERegistryException(Reason reason, const std::u16string& valueName, std::uint32_t osError)
+    : Exception(RegistryMessage(reason, valueName)), reason_(reason), valueName_(valueName), osError_(osError) {}
+
 }  // namespace vorta

@@ -1,0 +1,28 @@
+// No shell link object off Windows: nothing is written, and a link file exists only when something
+// else put a file there (names are UTF-8 on disk).
+#include "platform/ShellLink.h"
+
+#include <sys/stat.h>
+
+#include "vorta/Text.h"
+
+namespace vorta::platform {
+namespace {
+
+class NoShellLinks final : public ShellLinks {
+ public:
+  void SaveShortcut(const ShortcutRequest&) override {}
+  bool FileExists(const std::u16string& path) override {
+    struct stat info {};
+    return stat(ToUtf8(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  }
+};
+
+}  // namespace
+
+ShellLinks& ShellLinks::Default() {
+  static NoShellLinks links;
+  return links;
+}
+
+}  // namespace vorta::platform

@@ -1,0 +1,8 @@
+// The lifetimes of the registry units, for the frame and for tests.
+#pragma once
+
+#include "frame/UnitLifetime.h"
+
+namespace vorta::RegUtils {
+frame::UnitLifetime& Lifetime();
+}
