@@ -37,10 +37,14 @@ for _ in $(seq 1 50); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; 
 
 export WINEDEBUG=-all
 wineboot -i >/dev/null 2>&1
+# No window manager runs on that display: Wine then places and activates its windows itself, instead of
+# waiting up to 2 s on every window it destroys for a manager that never answers.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 
 status=0
 echo "== native tests"
-ctest --test-dir build/linux --output-on-failure || status=1
+# The database tests must run here, against the server started above, not be skipped.
+VORTA_REQUIRE_FIREBIRD=1 ctest --test-dir build/linux --output-on-failure || status=1
 echo "== Windows x86_64 tests under Wine"
 # The Czech locale gives Wine the Central European ANSI code page (1250), as on the applications' machines.
 LC_ALL=cs_CZ.UTF-8 ctest --test-dir build/win64 --output-on-failure || status=1

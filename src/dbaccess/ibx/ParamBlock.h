@@ -1,0 +1,44 @@
+// Parameter blocks of the client (database attach, service attach, service start) and the reader of
+// service info answers. Numbers are little-endian, as the client expects them on every platform.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vorta::IBX {
+
+class ParamBlock {
+ public:
+  void Byte(std::uint8_t value) { bytes_ += static_cast<char>(value); }
+  // A text with a one-byte length (database and service attach blocks); longer texts raise.
+  void ShortString(std::uint8_t tag, std::string_view value);
+  // A text with a two-byte length (service start blocks); longer texts raise.
+  void String(std::uint8_t tag, std::string_view value);
+  // A 32-bit number (service start blocks).
+  void Int32(std::uint8_t tag, std::uint32_t value);
+  const std::string& Bytes() const { return bytes_; }
+  void Clear() { bytes_.clear(); }
+
+ private:
+  std::string bytes_;
+};
+
+// Walks a service-query answer: each item a tag, then (for the items read here) its data. The reader
+// only looks at the answer: keep the answer alive while reading.
+class InfoReader {
+ public:
+  explicit InfoReader(std::string_view answer) : answer_(answer) {}
+  bool AtEnd() const { return pos_ >= answer_.size(); }
+  std::uint8_t Tag();                     // the next item's tag
+  std::string_view String();              // two-byte length, then the bytes
+  std::uint32_t Int32();                  // four bytes
+  std::uint16_t Int16();
+
+ private:
+  void Need(std::size_t count) const;
+  std::string_view answer_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace vorta::IBX

@@ -1,0 +1,110 @@
+// Parameter blocks and info answers against byte tables, with no server; and what a service sends
+// at start, in the order its hook adds the parameters.
+#include <gtest/gtest.h>
+
+#include "dbaccess/ibx/ParamBlock.h"
+#include "vorta/IBX.h"
+
+namespace vorta::IBX {
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string s;
+  for (int v : values) s += static_cast<char>(v);
+  return s;
+}
+
+TEST(ParamBlock, EncodesTagsLengthsAndLittleEndianNumbers) {
+  ParamBlock block;
+  block.Byte(2);
+  block.ShortString(28, "SYSDBA");
+  block.String(106, "C:\\Data\\x.fdb");
+  block.Int32(108, 0x3400);
+  block.Int32(7, static_cast<std::uint32_t>(-1));
+  EXPECT_EQ(block.Bytes(), Bytes({2, 28, 6}) + "SYSDBA" + Bytes({106, 13, 0}) + "C:\\Data\\x.fdb" +
+                               Bytes({108, 0x00, 0x34, 0, 0, 7, 0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
+TEST(ParamBlock, LengthLimits) {
+  ParamBlock block;
+  EXPECT_NO_THROW(block.ShortString(1, std::string(255, 'a')));
+  EXPECT_THROW(block.ShortString(1, std::string(256, 'a')), EIBClientError);
+  const std::string long300(300, 'b');
+  block.Clear();
+  block.String(5, long300);
+  EXPECT_EQ(block.Bytes().substr(0, 3), Bytes({5, 0x2C, 0x01}));
+  EXPECT_THROW(block.String(5, std::string(65536, 'c')), EIBClientError);
+}
+
+TEST(InfoReader, ReadsServiceAnswers) {
+  const std::string answer = Bytes({67, 1, 0, 0, 0, 62, 5, 0}) + "hello" + Bytes({63, 0, 0, 1});
+  InfoReader reader(answer);
+  EXPECT_EQ(reader.Tag(), 67);
+  EXPECT_EQ(reader.Int32(), 1u);
+  EXPECT_EQ(reader.Tag(), 62);
+  EXPECT_EQ(reader.String(), "hello");
+  EXPECT_EQ(reader.Tag(), 63);
+  EXPECT_EQ(reader.String(), "");
+  EXPECT_EQ(reader.Tag(), 1);
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(InfoReader, ATruncatedAnswerIsAnErrorNotAnOverread) {
+  for (const std::string& answer : {Bytes({62, 9, 0}) + "abc", Bytes({67, 1, 0}), Bytes({62, 1}), std::string()}) {
+    InfoReader reader(answer);
+    EXPECT_THROW(
+        {
+          reader.Tag();
+          reader.String();
+        },
+        EIBClientError);
+  }
+}
+
+// The start parameters of each task, as the hooks add them (the service need not be attached to
+// collect them: the parameters are built before anything is sent).
+class Collecting : public TIBBackupService {
+ public:
+  std::string Collect() {
+    SetServiceStartOptions();
+    return StartParams();
+  }
+};
+
+TEST(ServiceStart, BackupParametersInOrder) {
+  Collecting backup;
+  backup.DatabaseName = u"db.fdb";
+  backup.BackupFile.Add(u"a.fbk=2048");
+  backup.BackupFile.Add(u"   ");
+  backup.BackupFile.Add(u"b.fbk");
+  backup.Options = {IgnoreChecksums};
+  backup.Verbose = true;
+  EXPECT_EQ(backup.Collect(), Bytes({1, 106, 6, 0}) + "db.fdb" + Bytes({108, 1, 0, 0, 0, 107, 5, 5, 0}) + "a.fbk" +
+                                  Bytes({7, 0x00, 0x08, 0, 0, 5, 5, 0}) + "b.fbk");
+  EXPECT_EQ(backup.Action(), 1);
+}
+
+TEST(ServiceStart, AFileLengthThatIsNoNumberRaisesTheConversionError) {
+  Collecting backup;
+  backup.BackupFile.Add(u"a.fbk=dva");
+  EXPECT_THROW(backup.Collect(), EConvertError);
+}
+
+TEST(ServiceStart, ServiceManagerNames) {
+  TIBBackupService service;
+  service.ServerName = u"server:";
+  service.Protocol = TCP;
+  EXPECT_EQ(service.ServiceManagerName(), u"server:service_mgr");
+  service.Protocol = Local;
+  EXPECT_EQ(service.ServiceManagerName(), u"service_mgr");
+}
+
+TEST(ServiceStart, AServiceMustBeAttachedFirst) {
+  TIBBackupService service;
+  EXPECT_THROW(service.ServiceStart(), EIBClientError);
+  EXPECT_THROW(service.IsServiceRunning(), EIBClientError);
+  EXPECT_THROW(service.GetNextLine(), EIBClientError);
+}
+
+}  // namespace
+}  // namespace vorta::IBX
