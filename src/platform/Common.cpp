@@ -9,6 +9,17 @@ RegisteredHost& HostState() {
   return host;
 }
 
+int DismissedAnswer(std::uint32_t flags) {
+  switch (flags & 0xF) {
+    case mb::Ok:
+      return mb::IdOk;
+    case mb::YesNo:
+      return mb::IdNo;
+    default:
+      return mb::IdCancel;
+  }
+}
+
 FormControl* FormDescription::Find(const std::u16string& controlName) {
   for (FormControl& c : controls) {
     if (c.name == controlName) return &c;

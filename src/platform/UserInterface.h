@@ -30,6 +30,10 @@ inline constexpr int IdYes = 6;
 inline constexpr int IdNo = 7;
 }  // namespace mb
 
+// The answer of a box the user closes without choosing (Escape, the close box): OK for an OK-only box,
+// No for Yes/No (which cannot be closed otherwise), Cancel for the others.
+int DismissedAnswer(std::uint32_t flags);
+
 enum class ScreenCursor { Default, Hourglass };
 
 // The result of a modal form.

@@ -36,14 +36,7 @@ class ConsoleUserInterface final : public UserInterface {
   int ShowMessageBox(WindowHandle, const std::u16string& text, const std::u16string& caption,
                  std::uint32_t flags) override {
     Print(caption, text);
-    switch (flags & 0xF) {
-      case mb::Ok:
-        return mb::IdOk;
-      case mb::YesNo:
-        return mb::IdNo;
-      default:
-        return mb::IdCancel;
-    }
+    return DismissedAnswer(flags);
   }
   void SetCursor(ScreenCursor) override {}
   std::u16string ApplicationTitle() override {

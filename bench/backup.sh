@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Backs up one 20 MB database through the library's backup service (verbose, every line read) and
+# with the server's own tool, `gbak -b -v -se localhost:service_mgr`, alternating, in one run; prints
+# the median time of each and their ratio. Starts the test server when none of ours runs.
+#   bench/backup.sh [rounds]      (default 7)
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+ROUNDS=${1:-7}
+export ISC_USER=SYSDBA ISC_PASSWORD=${VORTA_TEST_FB_PASSWORD:-masterkey}
+
+"$ROOT/scripts/build.sh" linux >/dev/null
+started=0
+if ! "$ROOT/scripts/firebird-test-server.sh" status >/dev/null 2>&1; then
+  "$ROOT/scripts/firebird-test-server.sh" start >/dev/null
+  started=1
+fi
+work=$(mktemp -d /tmp/vorta-bench.XXXXXX)
+chmod 777 "$work"
+cleanup() {
+  rm -rf "$work"
+  ((started)) && "$ROOT/scripts/firebird-test-server.sh" stop >/dev/null
+}
+trap cleanup EXIT
+
+bench="$ROOT/build/linux/bin/vorta_backupbench"
+"$bench" create "localhost:$work/bench.fdb" 20
+echo "database: $(du -h "$work/bench.fdb" | cut -f1)"
+
+now() { date +%s%N; }
+ours=() theirs=()
+for ((i = 0; i < ROUNDS; i++)); do
+  rm -f "$work"/*.fbk
+  t0=$(now)
+  "$bench" backup localhost: "$work/bench.fdb" "$work/ours.fbk" >/dev/null
+  t1=$(now)
+  gbak -b -v -se localhost:service_mgr "$work/bench.fdb" "$work/gbak.fbk" >/dev/null
+  t2=$(now)
+  ours+=($(((t1 - t0) / 1000000)))
+  theirs+=($(((t2 - t1) / 1000000)))
+done
+
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+m_ours=$(median "${ours[@]}")
+m_theirs=$(median "${theirs[@]}")
+echo "rounds: $ROUNDS"
+echo "vorta backup service: median ${m_ours} ms (${ours[*]})"
+echo "gbak -se:             median ${m_theirs} ms (${theirs[*]})"
+awk -v a="$m_ours" -v b="$m_theirs" 'BEGIN {printf "ratio vorta/gbak: %.3f (target: at most 1.05)\n", a / b}'
