@@ -2,6 +2,7 @@
 //   Windows version          FRSystemNT, FRSystem2000, FRGetWinVersion
 //   path, name and text      padding, trailing delimiters, Windows folders, names, unique names
 //   one file's facts         block reads and writes, search records, times, sizes, network drives
+//   directory traversal      listings, directory sizes, emptiness, creating folders, time stamps
 //
 // Off Windows: the path delimiter is "/" (both delimiter styles are still accepted where a routine
 // says so) and there are no drive letters; there is no Windows version (see FRGetWinVersion); there
@@ -15,6 +16,7 @@
 #include "vorta/DateTime.h"
 #include "vorta/Export.h"
 #include "vorta/FileSearch.h"
+#include "vorta/StringList.h"
 
 namespace vorta::FileRoutines {
 
@@ -96,6 +98,72 @@ VORTA_API std::int64_t FRGetFileSize64(const std::u16string& fileName);
 VORTA_API bool FRFindFileByName(const std::u16string& directory, std::u16string& fileName, std::uint32_t& attributes);
 // Whether the path lies on a network drive: "\\server\share" paths, and paths on a remote drive.
 VORTA_API bool FRFileIsOnNet(const std::u16string& path);
+
+// ---- Directory traversal and listing ---------------------------------------------------------------
+//
+// Every listing keeps each entry's attribute word, as the directory search found it, in the list's
+// object slot. An attribute mask admits hidden (0x02), system (0x04) and directory (0x10) entries only
+// when it has that bit (FindFirst's rule); "." and ".." are never listed. "*.*" matches every name.
+// Entries of subdirectories end in the delimiter where a routine says so ("\"; "/" off Windows).
+// A symbolic link or junction (faSymLink) to a directory is listed like any other directory but never
+// descended into: a link to a folder of its own tree would otherwise be walked without end. A missing
+// or unreadable directory adds nothing; the listings raise nothing of their own.
+
+// Clears the list, then adds the directory's entries matching the name mask ("*.*" when empty), as
+// directory + delimiter + name with full paths, else as bare names; subdirectories without a delimiter.
+VORTA_API void FRFindSubDirListWMask(const std::u16string& directory, const std::u16string& mask, TStringList& list,
+                                     std::int32_t attributes, bool fullPaths);
+// FRFindSubDirListWMask with every name.
+VORTA_API void FRFindSubDirList(const std::u16string& directory, TStringList& list, std::int32_t attributes,
+                                bool fullPaths);
+// Appends the whole tree with full paths: each directory's files (the mask less the directory bit)
+// first, then each subdirectory's own entry (with a trailing delimiter, when includeDirectories is set
+// and its attribute word shares a bit with the mask) directly followed by everything below it.
+// Subdirectories are searched with the mask 0x10 whatever the caller's, so hidden and system ones are
+// never entered. Answers the total size of the files listed, as the search reports them.
+VORTA_API std::int64_t FRFindCompleteDirList(const std::u16string& directory, TStringList& list,
+                                             std::int32_t attributes, bool includeDirectories);
+// Appends the directory's files whose extension (upper-cased, from the last ".", the dot included)
+// occurs anywhere in the upper-cased filter + "|" ("|.EXE|.DLL"; so ".DL" matches too), or every file
+// when the filter holds "|*.*|"; then the subdirectories whose extension matches the same way, with a
+// trailing delimiter. With recurse set the entries carry full paths and the complete tree below every
+// subdirectory follows it, unfiltered (FRFindCompleteDirList with directories); else bare names.
+VORTA_API void FRGetFilteredList(const std::u16string& directory, TStringList& list, std::int32_t attributes,
+                                 const std::u16string& extensionFilter, bool recurse);
+// The sum of FRGetFileSize over the directory's files (the mask less the directory bit), one level or
+// the whole tree, in 32-bit arithmetic that wraps; a file that cannot be opened counts -1.
+VORTA_API std::int32_t FRGetDirFilesSize(const std::u16string& directory, bool wholeTree, std::int32_t attributes);
+// The whole tree: FRFindCompleteDirList's total (nothing is opened). One level: the sum of
+// FRGetFileSize64, which raises EOSError for a file whose attributes cannot be read.
+VORTA_API std::int64_t FRGetDirFilesSize64(const std::u16string& directory, bool wholeTree, std::int32_t attributes);
+// Whether a search of the directory with the mask finds nothing: with 0x1FF hidden files and
+// subdirectories count, with 0 only plain files do. A missing directory is empty.
+VORTA_API bool FRDirIsEmpty(const std::u16string& directory, std::int32_t attributes);
+
+// Creates the directory when it does not exist (its parent must); failure raises through
+// WUCreateException with the directory's path.
+VORTA_API void FRCheckCreateDirectory(const std::u16string& directory);
+// Creates every missing level after the drive part ("C:\" or "\\server\share\"; off Windows "/" or
+// "//server/share/"), each through FRCheckCreateDirectory with its trailing delimiter.
+VORTA_API void FRCheckCreateDirectoryEx(const std::u16string& path);
+// Whether the path's attributes carry the directory bit; a path whose attributes cannot be read is not
+// a directory. A link to a directory is one.
+VORTA_API bool FRIsDirectory(const std::u16string& path);
+VORTA_API bool FRIsDirectory(std::uint32_t attributes);
+
+// Sets a file's or folder's creation, last-access and last-write times, given as local date-times;
+// each is first cut to the packed file-date format (two-second steps). False when the path cannot be
+// opened (for reading and writing, without sharing) or the times cannot be set. A date-time outside
+// 1980 to 2107, which the packed format cannot hold, sets nothing and answers false. Off Windows the
+// creation time is not kept, and a file open elsewhere is no obstacle.
+VORTA_API bool FRSetDateTime(const std::u16string& path, TDateTime creation, TDateTime lastAccess,
+                             TDateTime lastWrite);
+// Gives every subfolder of the folder (and the folder itself when bit 0 of setThisFolder is set) the
+// date-time as creation, last-access and last-write time. A date-time of -1.0 stands for "from the
+// contents": then each folder gets the earliest modification time among its direct entries,
+// subfolders being done before their parent reads theirs, and a folder without entries is left alone.
+// An entry whose time cannot be read raises as FRGetFileDateTime does.
+VORTA_API void FRSetFolderDateTime(const std::u16string& folder, std::uint8_t setThisFolder, TDateTime dateTime);
 
 VORTA_API void initialization();
 VORTA_API void Finalization();

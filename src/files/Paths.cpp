@@ -34,6 +34,16 @@ std::u16string ExtractFileName(const std::u16string& path) { return path.substr(
 
 std::u16string ExtractFilePath(const std::u16string& path) { return path.substr(0, NameStart(path)); }
 
+std::u16string ExtractFileDrive(const std::u16string& path) {
+  const char16_t delimiter = Fs().PathDelimiter();
+  if (Fs().HasDrives() && path.size() >= 2 && path[1] == u':') return path.substr(0, 2);
+  if (path.size() < 2 || path[0] != delimiter || path[1] != delimiter) return {};
+  // Two leading delimiters, a server name and a share name: up to the delimiter after the share.
+  const std::size_t afterServer = path.find(delimiter, 2);
+  if (afterServer == std::u16string::npos) return path;
+  return path.substr(0, path.find(delimiter, afterServer + 1));
+}
+
 std::u16string ChangeFileExt(const std::u16string& path, const std::u16string& extension) {
   const std::size_t start = NameStart(path);
   const std::size_t dot = path.rfind(u'.');

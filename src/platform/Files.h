@@ -98,6 +98,15 @@ class FileSystem {
   // The kind of drive a path lies on.
   virtual DriveType DriveTypeOf(const std::u16string& path) = 0;
 
+  // Creates one folder; its parent must exist.
+  virtual bool CreateFolder(const std::u16string& path) = 0;
+  // Sets the creation, last-access and last-write times of a file or folder, each given as the local
+  // time it stands for (milliseconds ignored). The path is opened for reading and writing without
+  // sharing, a folder too: false when it cannot be opened or a time cannot be set. Linux keeps no
+  // creation time and has no sharing modes: there the creation time is ignored.
+  virtual bool SetTimes(const std::u16string& path, const LocalTime& creation, const LocalTime& lastAccess,
+                        const LocalTime& lastWrite) = 0;
+
   static FileSystem& Default();
 };
 

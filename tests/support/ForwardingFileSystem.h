@@ -48,6 +48,11 @@ class ForwardingFileSystem : public platform::FileSystem {
     return real_.OpenedFileSize(fileName, size);
   }
   platform::DriveType DriveTypeOf(const std::u16string& path) override { return real_.DriveTypeOf(path); }
+  bool CreateFolder(const std::u16string& path) override { return real_.CreateFolder(path); }
+  bool SetTimes(const std::u16string& path, const platform::LocalTime& creation,
+                const platform::LocalTime& lastAccess, const platform::LocalTime& lastWrite) override {
+    return real_.SetTimes(path, creation, lastAccess, lastWrite);
+  }
 
  private:
   platform::FileSystem& real_;

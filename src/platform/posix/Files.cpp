@@ -9,10 +9,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -31,10 +33,45 @@ constexpr std::uint32_t kStoredBits = attr::Hidden | attr::System | attr::Archiv
 
 std::string Native(const std::u16string& path) { return ToUtf8(path); }
 
+// Most names on disk are ASCII: those are widened at once, only the others decoded.
+std::u16string NameFromDisk(std::string_view name) {
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80) return FromUtf8(name);
+  }
+  return Widen(name);
+}
+
+// Reads the extended attribute relative to an open folder where the kernel can (getxattrat, Linux
+// 6.13 and later, which the C library does not wrap yet): a folder listing then never walks each
+// entry's whole path again. Older kernels answer ENOSYS, and a sandbox may answer EPERM, once: the
+// path is used from then on.
+#if defined(SYS_getxattrat)
+constexpr long kGetXattrAt = SYS_getxattrat;
+#elif defined(__x86_64__) || defined(__aarch64__)
+constexpr long kGetXattrAt = 464;  // the same number on every architecture of the common table
+#else
+constexpr long kGetXattrAt = -1;
+#endif
+
+ssize_t ReadDosAttrib(int at, const char* relative, const std::string& path, char* value, std::size_t size) {
+  static std::atomic<bool> relativeWorks{kGetXattrAt >= 0};
+  if (at != AT_FDCWD && relativeWorks.load(std::memory_order_relaxed)) {
+    struct {
+      std::uint64_t value;
+      std::uint32_t size;
+      std::uint32_t flags;
+    } args{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(size), 0};
+    const long n = syscall(kGetXattrAt, at, relative, 0, kDosAttribName, &args, sizeof args);
+    if (n >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<ssize_t>(n);
+    relativeWorks.store(false, std::memory_order_relaxed);
+  }
+  return getxattr(path.c_str(), kDosAttribName, value, size);
+}
+
 // The attribute word kept in the extended attribute, if any.
-bool StoredAttributes(const std::string& path, std::uint32_t& stored) {
+bool StoredAttributes(int at, const char* relative, const std::string& path, std::uint32_t& stored) {
   char value[32] = {};
-  const ssize_t n = getxattr(path.c_str(), kDosAttribName, value, sizeof value - 1);
+  const ssize_t n = ReadDosAttrib(at, relative, path, value, sizeof value - 1);
   if (n <= 0) return false;
   char* end = nullptr;
   const unsigned long parsed = std::strtoul(value, &end, 16);
@@ -43,13 +80,13 @@ bool StoredAttributes(const std::string& path, std::uint32_t& stored) {
   return true;
 }
 
-std::uint32_t MapAttributes(const std::string& path, std::string_view name, const struct stat& own,
-                            const struct stat* target) {
+std::uint32_t MapAttributes(int at, const char* relative, const std::string& path, std::string_view name,
+                            const struct stat& own, const struct stat* target) {
   const bool isLink = S_ISLNK(own.st_mode);
   const struct stat& st = (isLink && target) ? *target : own;
   const bool isDir = S_ISDIR(st.st_mode);
   std::uint32_t stored = 0, a = 0;
-  if (!isLink && StoredAttributes(path, stored)) {
+  if (!isLink && StoredAttributes(at, relative, path, stored)) {
     a = stored & kStoredBits;
   } else if (!isDir) {
     a = attr::Archive;
@@ -68,24 +105,49 @@ LocalTime ToLocal(const timespec& t) {
           local.tm_min,         local.tm_sec > 59 ? 59 : local.tm_sec, static_cast<int>(t.tv_nsec / 1'000'000)};
 }
 
+// The zone's rule for that date decides daylight saving time, as localtime_r does the other way.
+bool ToTimespec(const LocalTime& t, timespec& result) {
+  tm local{};
+  local.tm_year = t.year - 1900;
+  local.tm_mon = t.month - 1;
+  local.tm_mday = t.day;
+  local.tm_hour = t.hour;
+  local.tm_min = t.minute;
+  local.tm_sec = t.second;
+  local.tm_isdst = -1;
+  const time_t seconds = mktime(&local);
+  if (seconds == static_cast<time_t>(-1)) {
+    errno = EINVAL;
+    return false;
+  }
+  result = {seconds, 0};
+  return true;
+}
+
 std::uint64_t ToFileTime(const timespec& t) {
   constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
   return static_cast<std::uint64_t>((t.tv_sec + kSecondsFrom1601To1970) * 10'000'000 + t.tv_nsec / 100);
 }
 
-// Fills an entry from lstat (and stat of a link's target); false when the entry vanished.
-bool Describe(const std::string& path, std::string_view name, FileEntry& entry) {
+// Fills an entry from lstat (and stat of a link's target); false when the entry vanished. In a folder
+// being read, the entry is looked up relative to the open folder (at), not through its whole path
+// again; the whole path serves where that cannot be done.
+bool Describe(int at, const char* relative, const std::string& path, std::string_view name, FileEntry& entry) {
   struct stat own {};
-  if (lstat(path.c_str(), &own) != 0) return false;
+  if (fstatat(at, relative, &own, AT_SYMLINK_NOFOLLOW) != 0) return false;
   struct stat target {};
-  const bool hasTarget = S_ISLNK(own.st_mode) && stat(path.c_str(), &target) == 0;
-  entry.name = FromUtf8(name);
-  entry.attributes = MapAttributes(path, name, own, hasTarget ? &target : nullptr);
+  const bool hasTarget = S_ISLNK(own.st_mode) && fstatat(at, relative, &target, 0) == 0;
+  entry.name = NameFromDisk(name);
+  entry.attributes = MapAttributes(at, relative, path, name, own, hasTarget ? &target : nullptr);
   // A link reports no size of its own, as a reparse point does on Windows.
   entry.size = (S_ISREG(own.st_mode)) ? static_cast<std::uint64_t>(own.st_size) : 0;
   entry.lastWrite = ToLocal(own.st_mtim);
   entry.lastWriteUtc = ToFileTime(own.st_mtim);
   return true;
+}
+
+bool Describe(const std::string& path, std::string_view name, FileEntry& entry) {
+  return Describe(AT_FDCWD, path.c_str(), path, name, entry);
 }
 
 struct DirPolicy {
@@ -98,15 +160,17 @@ using UniqueDir = UniqueHandle<DirPolicy>;
 class PosixSearch final : public DirectorySearch {
  public:
   PosixSearch(UniqueDir dir, std::string folder, std::u16string pattern)
-      : dir_(std::move(dir)), folder_(std::move(folder)), pattern_(std::move(pattern)),
+      : dir_(std::move(dir)), folder_(std::move(folder)), path_(folder_), pattern_(std::move(pattern)),
         all_(pattern_ == u"*" || pattern_ == u"*.*") {}
 
   bool Next(FileEntry& entry) override {
     while (dirent* d = readdir(dir_.get())) {
       const std::string_view name = d->d_name;
       if (name == "." || name == "..") continue;
-      if (!all_ && !MatchesWildcard(FromUtf8(name), pattern_)) continue;
-      if (Describe(folder_ + std::string(name), name, entry)) return true;
+      if (!all_ && !MatchesWildcard(NameFromDisk(name), pattern_)) continue;
+      path_.resize(folder_.size());
+      path_ += name;
+      if (Describe(dirfd(dir_.get()), d->d_name, path_, name, entry)) return true;
     }
     errno = ENOENT;
     return false;
@@ -115,6 +179,7 @@ class PosixSearch final : public DirectorySearch {
  private:
   UniqueDir dir_;
   std::string folder_;  // with a trailing "/"
+  std::string path_;    // folder_ + the current name, reusing its buffer
   std::u16string pattern_;
   bool all_;
 };
@@ -313,6 +378,16 @@ class PosixFileSystem final : public FileSystem {
     }
     size = static_cast<std::uint64_t>(st.st_size);
     return true;
+  }
+
+  bool CreateFolder(const std::u16string& path) override { return mkdir(Native(path).c_str(), 0777) == 0; }
+
+  // Follows a link as opening it would. No sharing modes and no creation time here (see the interface).
+  bool SetTimes(const std::u16string& path, const LocalTime&, const LocalTime& lastAccess,
+                const LocalTime& lastWrite) override {
+    timespec times[2] = {};
+    if (!ToTimespec(lastAccess, times[0]) || !ToTimespec(lastWrite, times[1])) return false;
+    return utimensat(AT_FDCWD, Native(path).c_str(), times, 0) == 0;
   }
 
   DriveType DriveTypeOf(const std::u16string& path) override {

@@ -25,6 +25,18 @@ LocalTime ToLocal(const FILETIME& utc) {
   return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
 }
 
+bool ToFileTime(const LocalTime& t, FILETIME& utc) {
+  SYSTEMTIME st{};
+  st.wYear = static_cast<WORD>(t.year);
+  st.wMonth = static_cast<WORD>(t.month);
+  st.wDay = static_cast<WORD>(t.day);
+  st.wHour = static_cast<WORD>(t.hour);
+  st.wMinute = static_cast<WORD>(t.minute);
+  st.wSecond = static_cast<WORD>(t.second);
+  FILETIME local{};
+  return ::SystemTimeToFileTime(&st, &local) && ::LocalFileTimeToFileTime(&local, &utc);
+}
+
 bool IsDotOrDotDot(const wchar_t* name) {
   return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
 }
@@ -189,6 +201,22 @@ class Win32FileSystem final : public FileSystem {
   // GetDriveTypeW wants the root folder: the first three characters of the path, as "C:\".
   DriveType DriveTypeOf(const std::u16string& path) override {
     return static_cast<DriveType>(::GetDriveTypeW(W(path.substr(0, 3))));
+  }
+
+  bool CreateFolder(const std::u16string& path) override { return ::CreateDirectoryW(W(path), nullptr) != FALSE; }
+
+  // Backup semantics let a folder be opened like a file. Local times become file times through the
+  // system's present bias (LocalFileTimeToFileTime), the inverse of what a search reports.
+  bool SetTimes(const std::u16string& path, const LocalTime& creation, const LocalTime& lastAccess,
+                const LocalTime& lastWrite) override {
+    UniqueFile file(::CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file) return false;
+    FILETIME created{}, accessed{}, written{};
+    if (!ToFileTime(creation, created) || !ToFileTime(lastAccess, accessed) || !ToFileTime(lastWrite, written)) {
+      return false;
+    }
+    return ::SetFileTime(file.get(), &created, &accessed, &written) != FALSE;
   }
 
  private:
