@@ -4,12 +4,28 @@
 
 #include <array>
 
+#include "vorta/DateTimeDefs.h"
+#include "vorta/FB_Consts.h"
+#include "vorta/FileRoutines.h"
+#include "vorta/FmtDateStr.h"
 #include "vorta/GlobDefs.h"
+#include "vorta/LoginSvc_f.h"
+#include "vorta/RegUtils.h"
+#include "vorta/SpecDBFunc.h"
+#include "vorta/WinUtils.h"
 
 namespace {
 
 const std::array kUnits = {
     TUnitEntry{u"GlobDefs", &vorta::GlobDefs::initialization, &vorta::GlobDefs::Finalization},
+    TUnitEntry{u"FileRoutines", &vorta::FileRoutines::initialization, &vorta::FileRoutines::Finalization},
+    TUnitEntry{u"FB_Consts", &vorta::FB_Consts::initialization, &vorta::FB_Consts::Finalization},
+    TUnitEntry{u"SpecDBFunc", &vorta::SpecDBFunc::initialization, &vorta::SpecDBFunc::Finalization},
+    TUnitEntry{u"LoginSvc_f", &vorta::LoginSvc_f::initialization, &vorta::LoginSvc_f::Finalization},
+    TUnitEntry{u"WinUtils", &vorta::WinUtils::initialization, &vorta::WinUtils::Finalization},
+    TUnitEntry{u"DateTimeDefs", &vorta::DateTimeDefs::initialization, &vorta::DateTimeDefs::Finalization},
+    TUnitEntry{u"FmtDateStr", &vorta::FmtDateStr::initialization, &vorta::FmtDateStr::Finalization},
+    TUnitEntry{u"RegUtils", &vorta::RegUtils::initialization, &vorta::RegUtils::Finalization},
 };
 
 const TPackageInfoTable kPackageInfo = {static_cast<int>(kUnits.size()), kUnits.data()};

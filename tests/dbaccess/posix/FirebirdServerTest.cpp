@@ -152,7 +152,7 @@ TEST_F(FirebirdTest, VerboseBackupReadLineByLineToTheEnd) {
   backup.ServiceStart();
   int lines = 0, runningWhileReading = backup.IsServiceRunning();
   std::u16string first;
-  while (!backup.Eof()) {
+  for (int guard = 0; !backup.Eof() && guard < 100000; ++guard) {
     const std::u16string line = backup.GetNextLine();
     if (backup.Eof()) break;
     if (lines++ == 0) first = line;
@@ -234,7 +234,7 @@ TEST_F(FirebirdTest, CzechLettersInDatabaseAndBackupPaths) {
   backup.Attach();
   backup.ServiceStart();
   bool namedInOutput = false;
-  while (!backup.Eof()) {
+  for (int guard = 0; !backup.Eof() && guard < 100000; ++guard) {
     const std::u16string line = backup.GetNextLine();
     namedInOutput = namedInOutput || line.find(u"žluťoučký kůň.fdb") != std::u16string::npos;
   }

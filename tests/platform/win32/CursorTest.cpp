@@ -2,7 +2,7 @@
 // a window handles WM_SETCURSOR and puts its own cursor; dialog boxes keep theirs.
 #include <gtest/gtest.h>
 
-#include "DialogDriver.h"
+#include "support/win32/DialogDriver.h"
 #include "platform/UserInterface.h"
 
 namespace vorta::test {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "DialogDriver.h"
+#include "support/win32/DialogDriver.h"
 #include "platform/HostState.h"
 #include "platform/UserInterface.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "DialogDriver.h"
+#include "support/win32/DialogDriver.h"
 #include "platform/UserInterface.h"
 
 namespace vorta::test {

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <thread>
 
-#include "DialogDriver.h"
+#include "support/win32/DialogDriver.h"
 #include "platform/UserInterface.h"
 
 namespace vorta::test {

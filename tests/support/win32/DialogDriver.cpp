@@ -1,5 +1,5 @@
 // The dialog driver of the Win32 user-interface tests (see DialogDriver.h).
-#include "DialogDriver.h"
+#include "support/win32/DialogDriver.h"
 
 #include <gtest/gtest.h>
 

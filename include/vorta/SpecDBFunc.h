@@ -1,0 +1,18 @@
+// SpecDBFunc: the applications' access to their database, one header per concern:
+//   SpecDBFunc/Configuration.h        application folders, connection configuration, host name
+//   SpecDBFunc/ParametersAndLogin.h   connection parameters, the remembered server login, the login question
+// Server process control, backup and restore, maintenance and opening a database join here as they
+// are built.
+#pragma once
+
+#include "vorta/Export.h"
+#include "vorta/SpecDBFunc/Configuration.h"
+#include "vorta/SpecDBFunc/ParametersAndLogin.h"
+
+namespace vorta::SpecDBFunc {
+
+// Unit start and stop.
+VORTA_API void initialization();
+VORTA_API void Finalization();
+
+}  // namespace vorta::SpecDBFunc

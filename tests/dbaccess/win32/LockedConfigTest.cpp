@@ -1,0 +1,90 @@
+// A configuration file that another holder keeps open, with the real Win32 sharing rules: held without
+// sharing (as a repair of the installation holds it), the application is told that a repair is
+// running; held in a way that still lets it be read, it is read; otherwise the load's error stands.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "support/TempDir.h"
+#include "vorta/Exceptions.h"
+#include "vorta/SpecDBFunc.h"
+
+namespace vorta::SpecDBFunc {
+namespace {
+
+const std::u16string kRepairRunning =
+    u"Nelze korektně provozovat tuto aplikaci, protože právě probíhá její oprava!\r\n"
+    u"Prosím ukončete aplikaci a vyčkejte dokud nebude oprava systému dokončena.";
+
+// The file opened by this process with the given access and sharing, as another program would hold it.
+class HeldFile {
+ public:
+  HeldFile(const std::u16string& fileName, DWORD access, DWORD share)
+      : handle_(CreateFileW(reinterpret_cast<const wchar_t*>(fileName.c_str()), access, share, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~HeldFile() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+class LockedConfig : public ::testing::Test {
+ protected:
+  void SetUp() override { fileName_ = dir_.Write(u"Kalos.ini", "ServerName=LOCALHOST:\r\nAlias=D:\\Data\r\n"); }
+  std::u16string Folder() const { return (dir_.Path() / "").u16string(); }
+
+  test::TempDir dir_;
+  std::u16string fileName_;
+};
+
+TEST_F(LockedConfig, HeldWithoutSharingMeansARepairIsRunning) {
+  HeldFile held(fileName_, GENERIC_READ, 0);
+  ASSERT_NE(held.get(), INVALID_HANDLE_VALUE) << GetLastError();
+  try {
+    getConnectInfo(GlobDefs::iaKALOS, Folder());
+    ADD_FAILURE() << "no exception";
+  } catch (const EFileStreamError& error) {
+    ADD_FAILURE() << error.what();
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), kRepairRunning);
+  }
+  std::u16string serverName, alias;
+  bool onServerMachine = true;
+  try {
+    LoadServerConfig(GlobDefs::iaKALOS, serverName, alias, onServerMachine, Folder());
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), kRepairRunning);
+  }
+  EXPECT_FALSE(onServerMachine);
+}
+
+TEST_F(LockedConfig, AnotherReaderDoesNotStopReading) {
+  HeldFile held(fileName_, GENERIC_READ, FILE_SHARE_READ);
+  ASSERT_NE(held.get(), INVALID_HANDLE_VALUE) << GetLastError();
+  EXPECT_EQ(getConnectInfo(GlobDefs::iaKALOS, Folder()).AliasName, u"D:\\Data");
+}
+
+// The file is read denying others to write; a writer that shares reading makes that open fail with a
+// sharing violation, but not the probe (which shares writing too): the load's own error comes out.
+TEST_F(LockedConfig, AWriterThatSharesReadingLeavesTheOpenError) {
+  HeldFile held(fileName_, GENERIC_WRITE, FILE_SHARE_READ);
+  ASSERT_NE(held.get(), INVALID_HANDLE_VALUE) << GetLastError();
+  try {
+    getConnectInfo(GlobDefs::iaKALOS, Folder());
+    ADD_FAILURE() << "no exception";
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(error.FileName(), fileName_);
+    EXPECT_EQ(error.OSErrorCode(), static_cast<std::uint32_t>(ERROR_SHARING_VIOLATION));
+  }
+}
+
+}  // namespace
+}  // namespace vorta::SpecDBFunc
