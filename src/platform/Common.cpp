@@ -1,4 +1,5 @@
 // Platform pieces that are the same on every OS.
+#include "platform/CurrentProcess.h"
 #include "platform/HostState.h"
 #include "platform/UserInterface.h"
 
@@ -7,6 +8,13 @@ namespace vorta::platform {
 RegisteredHost& HostState() {
   static RegisteredHost host;
   return host;
+}
+
+std::u16string ExecutableStem() {
+  std::u16string name = Use<CurrentProcess>().ExecutablePath();
+  name.erase(0, name.find_last_of(u"\\/") + 1);  // npos + 1 == 0: no folder part
+  if (const auto dot = name.find_last_of(u'.'); dot != std::u16string::npos && dot > 0) name.resize(dot);
+  return name;
 }
 
 int DismissedAnswer(std::uint32_t flags) {

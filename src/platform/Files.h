@@ -9,20 +9,11 @@
 
 #include "platform/Facility.h"
 #include "platform/System.h"
+#include "vorta/FileSearch.h"
 
 namespace vorta::platform {
 
-// File attribute bits, by their Windows values.
-namespace attr {
-inline constexpr std::uint32_t ReadOnly = 0x01;
-inline constexpr std::uint32_t Hidden = 0x02;
-inline constexpr std::uint32_t System = 0x04;
-inline constexpr std::uint32_t VolumeId = 0x08;
-inline constexpr std::uint32_t Directory = 0x10;
-inline constexpr std::uint32_t Archive = 0x20;
-inline constexpr std::uint32_t Normal = 0x80;
-inline constexpr std::uint32_t ReparsePoint = 0x400;  // a symbolic link or junction
-}  // namespace attr
+// File attribute bits are the runtime's (faReadOnly ... faSymLink of vorta/FileSearch.h): the Windows values.
 
 // One entry found by a directory search.
 struct FileEntry {

@@ -14,4 +14,7 @@ struct RegisteredHost {
 
 RegisteredHost& HostState();
 
+// The title of a host that registered none: its executable's name without folder and extension.
+std::u16string ExecutableStem();
+
 }  // namespace vorta::platform

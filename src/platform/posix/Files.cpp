@@ -29,7 +29,7 @@ namespace vorta::platform {
 namespace {
 
 constexpr char kDosAttribName[] = "user.DOSATTRIB";
-constexpr std::uint32_t kStoredBits = attr::Hidden | attr::System | attr::Archive;
+constexpr std::uint32_t kStoredBits = faHidden | faSysFile | faArchive;
 
 std::string Native(const std::u16string& path) { return ToUtf8(path); }
 
@@ -89,13 +89,13 @@ std::uint32_t MapAttributes(int at, const char* relative, const std::string& pat
   if (!isLink && StoredAttributes(at, relative, path, stored)) {
     a = stored & kStoredBits;
   } else if (!isDir) {
-    a = attr::Archive;
+    a = faArchive;
   }
-  if (isDir) a |= attr::Directory;
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) a |= attr::ReadOnly;
-  if (!name.empty() && name[0] == '.') a |= attr::Hidden;
-  if (isLink) a |= attr::ReparsePoint;
-  return a == 0 ? attr::Normal : a;
+  if (isDir) a |= faDirectory;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) a |= faReadOnly;
+  if (!name.empty() && name[0] == '.') a |= faHidden;
+  if (isLink) a |= faSymLink;
+  return a == 0 ? faNormal : a;
 }
 
 LocalTime ToLocal(const timespec& t) {
@@ -353,7 +353,7 @@ class PosixFileSystem final : public FileSystem {
     struct stat st {};
     if (stat(native.c_str(), &st) != 0) return false;
     mode_t mode = st.st_mode & 07777;
-    if (attributes & attr::ReadOnly) {
+    if (attributes & faReadOnly) {
       mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
     } else if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
       mode |= S_IWUSR;
@@ -363,7 +363,7 @@ class PosixFileSystem final : public FileSystem {
     std::snprintf(value, sizeof value, "0x%x", static_cast<unsigned>(attributes & kStoredBits));
     if (setxattr(native.c_str(), kDosAttribName, value, std::strlen(value), 0) != 0) {
       // Without extended attributes only what the mode bits hold can be kept.
-      if ((attributes & (attr::Hidden | attr::System)) != 0) return false;
+      if ((attributes & (faHidden | faSysFile)) != 0) return false;
     }
     return true;
   }

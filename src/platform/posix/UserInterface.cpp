@@ -13,16 +13,6 @@
 namespace vorta::platform {
 namespace {
 
-std::u16string ExecutableStem() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return u"";
-  std::string p(path, static_cast<std::size_t>(n));
-  p = p.substr(p.find_last_of('/') + 1);
-  if (auto dot = p.find_last_of('.'); dot != std::string::npos && dot > 0) p.resize(dot);
-  return FromUtf8(p);
-}
-
 void Print(const std::u16string& caption, const std::u16string& text) {
   std::u16string shown = text;
   for (char16_t& c : shown) {

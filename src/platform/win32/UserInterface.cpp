@@ -65,21 +65,6 @@ class HourglassHold {
   DWORD thread_ = 0;
 };
 
-std::u16string ExecutableStem() {
-  std::vector<wchar_t> path(MAX_PATH);
-  for (;;) {
-    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return u"";
-    if (length < path.size()) {
-      std::u16string name = U(path.data(), length);
-      name.erase(0, name.find_last_of(u"\\/") + 1);  // npos + 1 == 0: no folder part
-      if (const auto dot = name.find_last_of(u'.'); dot != std::u16string::npos && dot > 0) name.resize(dot);
-      return name;
-    }
-    path.resize(path.size() * 2);  // truncated
-  }
-}
-
 // COM on the calling thread for one call. Every successful CoInitialize counts, also S_FALSE (the thread
 // had it already), so each is balanced; a thread already in the multithreaded apartment is refused
 // (RPC_E_CHANGED_MODE) and left as it is.
