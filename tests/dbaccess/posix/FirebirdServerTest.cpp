@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "support/FirebirdServer.h"
@@ -184,7 +185,8 @@ TEST_F(FirebirdTest, VerboseBackupReadLineByLineToTheEnd) {
 
 TEST_F(FirebirdTest, ServerUsersAddedTwiceAndModified) {
   const std::u16string database = CreateDatabase(u"uzivatele.fdb", 0);
-  const std::u16string user = u"VORTA_TEST_" + IntToStr(std::rand() % 100000);
+  // A name of its own, so that test programs running side by side do not share the user.
+  const std::u16string user = u"VORTA_TEST_" + IntToStr(std::random_device{}() % 1000000000);
   auto run = [&](auto action, const std::u16string& password) {
     TIBSecurityService security;
     Prepare(security);
