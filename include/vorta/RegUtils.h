@@ -13,27 +13,14 @@
 #include <string>
 
 #include "vorta/Export.h"
+#include "vorta/RegistryRoots.h"
 #include "vorta/StringList.h"
 
 namespace vorta::RegUtils {
 
-// A root key: the platform's HKEY, pointer-sized; 0 is no key.
-using TRootKey = std::uintptr_t;
-
-// The predefined root keys with the Win32 values: the 32-bit constant widened with its sign, so
-// HKEY_CURRENT_USER is 0xFFFFFFFF80000001 in a 64-bit process and 0x80000001 in a 32-bit one.
-namespace RootKeys {
-constexpr TRootKey Predefined(std::uint32_t value) {
-  return static_cast<TRootKey>(static_cast<std::intptr_t>(static_cast<std::int32_t>(value)));
-}
-inline constexpr TRootKey ClassesRoot = Predefined(0x80000000u);
-inline constexpr TRootKey CurrentUser = Predefined(0x80000001u);
-inline constexpr TRootKey LocalMachine = Predefined(0x80000002u);
-inline constexpr TRootKey Users = Predefined(0x80000003u);
-inline constexpr TRootKey PerformanceData = Predefined(0x80000004u);
-inline constexpr TRootKey CurrentConfig = Predefined(0x80000005u);
-inline constexpr TRootKey DynData = Predefined(0x80000006u);
-}  // namespace RootKeys
+// A root key: the platform's HKEY, pointer-sized; 0 is no key. The predefined ones: RootKeys.
+using TRootKey = vorta::TRootKey;
+namespace RootKeys = vorta::RootKeys;
 
 // Key paths are relative to the root key; a leading "\" means the same as none.
 

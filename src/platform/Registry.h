@@ -11,26 +11,13 @@
 
 #include "platform/Facility.h"
 #include "platform/UniqueHandle.h"
+#include "vorta/RegistryRoots.h"
 
 namespace vorta::platform {
 
-// An HKEY: a predefined root or a key opened through this facility; 0 is no key.
-using RegistryRoot = std::uintptr_t;
-
-// The predefined roots, with the values of the Win32 definitions: a 32-bit LONG widened to the
-// pointer size with its sign, so 0xFFFFFFFF80000001 for HKEY_CURRENT_USER on 64-bit Windows.
-namespace regroot {
-constexpr RegistryRoot Predefined(std::uint32_t value) {
-  return static_cast<RegistryRoot>(static_cast<std::intptr_t>(static_cast<std::int32_t>(value)));
-}
-inline constexpr RegistryRoot ClassesRoot = Predefined(0x80000000u);
-inline constexpr RegistryRoot CurrentUser = Predefined(0x80000001u);
-inline constexpr RegistryRoot LocalMachine = Predefined(0x80000002u);
-inline constexpr RegistryRoot Users = Predefined(0x80000003u);
-inline constexpr RegistryRoot PerformanceData = Predefined(0x80000004u);
-inline constexpr RegistryRoot CurrentConfig = Predefined(0x80000005u);
-inline constexpr RegistryRoot DynData = Predefined(0x80000006u);
-}  // namespace regroot
+// An HKEY: a predefined root (vorta/RegistryRoots.h) or a key opened through this facility; 0 is no key.
+using RegistryRoot = TRootKey;
+namespace regroot = RootKeys;
 
 // Access rights of an opened key (REGSAM), by value.
 namespace regaccess {

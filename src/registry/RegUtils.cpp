@@ -11,14 +11,6 @@
 
 namespace vorta::RegUtils {
 
-static_assert(RootKeys::ClassesRoot == platform::regroot::ClassesRoot &&
-              RootKeys::CurrentUser == platform::regroot::CurrentUser &&
-              RootKeys::LocalMachine == platform::regroot::LocalMachine &&
-              RootKeys::Users == platform::regroot::Users &&
-              RootKeys::PerformanceData == platform::regroot::PerformanceData &&
-              RootKeys::CurrentConfig == platform::regroot::CurrentConfig &&
-              RootKeys::DynData == platform::regroot::DynData);
-
 namespace {
 
 using platform::Registry;
