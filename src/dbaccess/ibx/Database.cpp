@@ -101,10 +101,7 @@ ParamBlock DatabaseParams(const TStringList& params) {
   ParamBlock dpb;
   dpb.Byte(fb::isc_dpb_version1);
   dpb.ShortString(fb::isc_dpb_utf8_filename, "");
-  for (int i = 0; i < params.Count(); ++i) {
-    if (params[i].find(u'=') == std::u16string::npos) continue;  // no name=value line: nothing to send
-    dpb.ShortString(DpbTag(Trim(params.Names(i))), client::ToClient(params.ValueFromIndex(i)));
-  }
+  dpb.AttachLines(params, &DpbTag);
   return dpb;
 }
 

@@ -1,7 +1,9 @@
 // Parameter block builder and info answer reader.
 #include "dbaccess/ibx/ParamBlock.h"
 
+#include "dbaccess/ibx/Client.h"
 #include "vorta/IBX.h"
+#include "vorta/Text.h"
 
 namespace vorta::IBX {
 
@@ -18,6 +20,13 @@ void ParamBlock::String(std::uint8_t tag, std::string_view value) {
   Byte(static_cast<std::uint8_t>(value.size() & 0xFF));
   Byte(static_cast<std::uint8_t>(value.size() >> 8));
   bytes_.append(value);
+}
+
+void ParamBlock::AttachLines(const TStringList& params, std::uint8_t (*tagOf)(const std::u16string& name)) {
+  for (int i = 0; i < params.Count(); ++i) {
+    if (params[i].find(u'=') == std::u16string::npos) continue;  // no name=value line: nothing to send
+    ShortString(tagOf(Trim(params.Names(i))), client::ToClient(params.ValueFromIndex(i)));
+  }
 }
 
 void ParamBlock::Int32(std::uint8_t tag, std::uint32_t value) {

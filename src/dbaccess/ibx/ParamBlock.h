@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "vorta/StringList.h"
+
 namespace vorta::IBX {
 
 class ParamBlock {
@@ -15,6 +17,9 @@ class ParamBlock {
   void ShortString(std::uint8_t tag, std::string_view value);
   // A text with a two-byte length (service start blocks); longer texts raise.
   void String(std::uint8_t tag, std::string_view value);
+  // Each name=value line of a parameter list (lines without "=" are skipped) as a text with a one-byte
+  // length under the tag its trimmed name maps to; tagOf raises for a name it does not know.
+  void AttachLines(const TStringList& params, std::uint8_t (*tagOf)(const std::u16string& name));
   // A 32-bit number (service start blocks).
   void Int32(std::uint8_t tag, std::uint32_t value);
   const std::string& Bytes() const { return bytes_; }

@@ -93,10 +93,7 @@ void TIBCustomService::Attach() {
   ParamBlock spb;
   spb.Byte(fb::isc_spb_version);
   spb.Byte(fb::isc_spb_current_version);
-  for (int i = 0; i < params_.Count(); ++i) {
-    if (params_[i].find(u'=') == std::u16string::npos) continue;
-    spb.ShortString(SpbTag(Trim(params_.Names(i))), client::ToClient(params_.ValueFromIndex(i)));
-  }
+  spb.AttachLines(params_, &SpbTag);
   spb.ShortString(fb::isc_spb_utf8_filename, "");  // every text of this service is UTF-8, starts included
   const std::string name = client::ToClient(ServiceManagerName());
   fb::ISC_STATUS status[fb::kStatusLength] = {};
