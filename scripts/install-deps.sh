@@ -1,13 +1,79 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, when something is missing (Debian packages; run as root).
+#   scripts/install-deps.sh           install the missing packages, then check every program is there
+#   scripts/install-deps.sh --check   only check, naming the package that brings a missing program
+# The table below is the one list of what the scripts and the tests call; add to it, not around it.
 set -euo pipefail
 
-packages=(cmake g++ make googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 xvfb locales
-          firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev attr iproute2 x11-utils)
+# program (absolute path, or a name looked up on PATH) -> Debian package that brings it
+programs=(
+  cmake:cmake
+  g++:g++
+  make:make
+  x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64
+  x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64
+  x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64
+  i686-w64-mingw32-g++-posix:g++-mingw-w64-i686
+  i686-w64-mingw32-windres:binutils-mingw-w64-i686
+  /usr/lib/wine/wine64:wine64
+  /usr/lib/wine/wineserver64:wine64
+  Xvfb:xvfb
+  localedef:locales
+  /usr/sbin/firebird:firebird3.0-server
+  isql-fb:firebird3.0-utils
+  fbsvcmgr:firebird3.0-utils
+  gbak:firebird3.0-utils
+  gfix:firebird3.0-utils
+  start-stop-daemon:dpkg
+  runuser:util-linux
+  ss:iproute2
+  setfattr:attr
+  getfattr:attr
+  xwininfo:x11-utils
+)
+# Packages that bring no program of the table: libraries and sources the builds and tests use.
+libraries=(googletest libfbclient2 firebird-dev)
 
+program_present() {
+  if [[ $1 == /* ]]; then [[ -x $1 ]]; else command -v "$1" >/dev/null 2>&1; fi
+}
+
+package_installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+check() {
+  local entry missing=0
+  for entry in "${programs[@]}"; do
+    if ! program_present "${entry%%:*}"; then
+      echo "install-deps: '${entry%%:*}' is missing: it comes with the Debian package ${entry#*:}" >&2
+      missing=1
+    fi
+  done
+  for entry in "${libraries[@]}"; do
+    if ! package_installed "$entry"; then
+      echo "install-deps: the Debian package $entry is missing" >&2
+      missing=1
+    fi
+  done
+  if ! locale -a 2>/dev/null | grep -ix 'cs_CZ\.utf-\?8' >/dev/null; then
+    echo "install-deps: the locale cs_CZ.UTF-8 is missing (localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8)" >&2
+    missing=1
+  fi
+  return $missing
+}
+
+if [[ ${1:-} == --check ]]; then
+  check
+  exit
+fi
+
+wanted=()
+for entry in "${programs[@]}"; do wanted+=("${entry#*:}"); done
+wanted+=("${libraries[@]}")
 missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+for p in $(printf '%s\n' "${wanted[@]}" | sort -u); do
+  package_installed "$p" || missing+=("$p")
 done
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"
@@ -21,3 +87,5 @@ fi
 if ! locale -a 2>/dev/null | grep -ix 'cs_CZ\.utf-\?8' >/dev/null; then
   localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8
 fi
+
+check

@@ -7,15 +7,22 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
 
+# Everything the run calls is installed first and checked, so that a missing program is named with
+# its package here rather than failing half-way with "command not found".
 "$ROOT/scripts/install-deps.sh"
 "$ROOT/scripts/build.sh" linux win64 win32
+
+# Wine's programs are called one way throughout: the 64-bit loader and server of Debian's wine64
+# (CMake's test emulator is the same loader, cmake/mingw-x86_64.cmake).
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver64
 
 started_firebird=0
 xvfb_pid=
 export WINEPREFIX=${VORTA_WINEPREFIX:-$(mktemp -d /tmp/vorta-wine.XXXXXX)}
 cleanup() {
   set +e
-  WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null
+  WINEPREFIX=$WINEPREFIX "$WINESERVER" -k 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   ((started_firebird)) && "$ROOT/scripts/firebird-test-server.sh" stop
   [[ -z ${VORTA_WINEPREFIX:-} ]] && rm -rf "$WINEPREFIX"
@@ -36,10 +43,10 @@ export DISPLAY=":$display"
 for _ in $(seq 1 50); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; done
 
 export WINEDEBUG=-all
-wineboot -i >/dev/null 2>&1
+"$WINE" wineboot -i >/dev/null 2>&1
 # No window manager runs on that display: Wine then places and activates its windows itself, instead of
 # waiting up to 2 s on every window it destroys for a manager that never answers.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+"$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
 
 status=0
 echo "== native tests"
