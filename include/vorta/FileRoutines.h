@@ -3,6 +3,7 @@
 //   path, name and text      padding, trailing delimiters, Windows folders, names, unique names
 //   one file's facts         block reads and writes, search records, times, sizes, network drives
 //   directory traversal      listings, directory sizes, emptiness, creating folders, time stamps
+//   file versions            the version resource of a file, comparing and rendering versions
 //
 // Off Windows: the path delimiter is "/" (both delimiter styles are still accepted where a routine
 // says so) and there are no drive letters; there is no Windows version (see FRGetWinVersion); there
@@ -10,8 +11,10 @@
 // DOS attributes are mapped as README's "Files on Linux" says.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "vorta/DateTime.h"
 #include "vorta/Export.h"
@@ -164,6 +167,76 @@ VORTA_API bool FRSetDateTime(const std::u16string& path, TDateTime creation, TDa
 // subfolders being done before their parent reads theirs, and a folder without entries is left alone.
 // An entry whose time cannot be read raises as FRGetFileDateTime does.
 VORTA_API void FRSetFolderDateTime(const std::u16string& folder, std::uint8_t setThisFolder, TDateTime dateTime);
+
+// ---- File version information ----------------------------------------------------------------------
+//
+// On Windows through the system's version-information functions. Elsewhere the version resource is
+// read from the file itself (32-bit and 64-bit PE files); FRGetLang answers from a table of the
+// languages the family meets (see README, "Files on Linux").
+
+// The ten standard version strings.
+enum TVerInfoType : std::uint8_t {
+  viCompanyName, viFileDescription, viFileVersion, viInternalName, viLegalCopyright,
+  viLegalTrademarks, viOriginalFilename, viProductName, viProductVersion, viComments
+};
+inline constexpr std::size_t VerInfoTypeCount = 10;
+
+// The key under which each string is stored in the version resource, indexed by TVerInfoType.
+inline constexpr std::array<std::u16string_view, VerInfoTypeCount> VerInfoKeys = {
+    u"CompanyName",  u"FileDescription",  u"FileVersion",  u"InternalName", u"LegalCopyright",
+    u"LegalTrademarks", u"OriginalFilename", u"ProductName", u"ProductVersion", u"Comments"};
+
+// The ten strings, indexed by TVerInfoType.
+using TVerTable = std::array<std::u16string, VerInfoTypeCount>;
+
+// The system's fixed version record (VS_FIXEDFILEINFO): 13 words in this order.
+struct TVSFixedFileInfo {
+  std::uint32_t dwSignature;
+  std::uint32_t dwStrucVersion;
+  std::uint32_t dwFileVersionMS;
+  std::uint32_t dwFileVersionLS;
+  std::uint32_t dwProductVersionMS;
+  std::uint32_t dwProductVersionLS;
+  std::uint32_t dwFileFlagsMask;
+  std::uint32_t dwFileFlags;
+  std::uint32_t dwFileOS;
+  std::uint32_t dwFileType;
+  std::uint32_t dwFileSubtype;
+  std::uint32_t dwFileDateMS;
+  std::uint32_t dwFileDateLS;
+};
+static_assert(sizeof(TVSFixedFileInfo) == 52);
+
+struct TFileVersionInfo {
+  TVSFixedFileInfo fviFixedInfo{};  // the resource's root block
+  std::u16string fviLang;           // the language of the first translation entry
+  std::u16string fviOS;             // FRGetOS of the target operating system word
+  TVerTable fviDesc;                // the strings of the first translation; empty when absent
+};
+
+// Reads the file's version resource. The strings come from \StringFileInfo\<language><code page>\ of
+// the first translation entry (four upper-case hexadecimal digits each). Raises through
+// WUCreateException: "Chyba při pokusu o získání informací o souboru: " + file name when the file has
+// no version resource or it cannot be read (a missing file, a file that is not a program or library);
+// "Chyba při pokusu o získání informací o jazyku souboru: " + file name when it has no translation
+// entry; "Soubor: " + file name + " neobsahuje informace o verzi!" when the fixed record is missing.
+VORTA_API TFileVersionInfo FRGetFileVersion(const std::u16string& fileName);
+// The language's name (as "Czech"); the code page in the high 16 bits is ignored. Empty when unknown.
+VORTA_API std::u16string FRGetLang(std::uint32_t language);
+// The description of a target operating system word (0x40004: "Designed for Win32 API, running on
+// Windows/NT"); "Unknown" for values outside the table.
+VORTA_API std::u16string FRGetOS(std::uint32_t fileOS);
+// 1, 0 or -1 as the first record's file version is higher, equal or lower (high word first, unsigned).
+// Product versions and texts are ignored.
+VORTA_API std::int32_t FRCompareFilesVersion(const TFileVersionInfo& first, const TFileVersionInfo& second);
+// Adds twelve lines: "Language=", "Operating system=" and one "<key>=<string>" per TVerInfoType. The
+// list is not cleared first.
+VORTA_API void FRFileVersionText(const TFileVersionInfo& record, TStringList& lines);
+// "major.minor.release.build"; zero-padded, each part has at least four digits.
+VORTA_API std::u16string FRFileVersionToText(std::uint32_t major, std::uint32_t minor, std::uint32_t release,
+                                             std::uint32_t build, bool zeroPadded);
+// The same from the two words of a file version (the high and the low half of each word).
+VORTA_API std::u16string FRFileVersionToText(std::uint32_t versionMS, std::uint32_t versionLS, bool zeroPadded);
 
 VORTA_API void initialization();
 VORTA_API void Finalization();
