@@ -4,6 +4,7 @@
 //   one file's facts         block reads and writes, search records, times, sizes, network drives
 //   directory traversal      listings, directory sizes, emptiness, creating folders, time stamps
 //   file versions            the version resource of a file, comparing and rendering versions
+//   system and disks         the last error in a box, disk space and volumes, drives, special folders
 //
 // Off Windows: the path delimiter is "/" (both delimiter styles are still accepted where a routine
 // says so) and there are no drive letters; there is no Windows version (see FRGetWinVersion); there
@@ -19,6 +20,7 @@
 #include "vorta/DateTime.h"
 #include "vorta/Export.h"
 #include "vorta/FileSearch.h"
+#include "vorta/GlobDefs.h"
 #include "vorta/StringList.h"
 
 namespace vorta::FileRoutines {
@@ -237,6 +239,46 @@ VORTA_API std::u16string FRFileVersionToText(std::uint32_t major, std::uint32_t 
                                              std::uint32_t build, bool zeroPadded);
 // The same from the two words of a file version (the high and the low half of each word).
 VORTA_API std::u16string FRFileVersionToText(std::uint32_t versionMS, std::uint32_t versionLS, bool zeroPadded);
+
+// ---- System, disk and special-folder information -----------------------------------------------------
+//
+// Off Windows a path, not a drive letter, decides: the disk routines answer for the file system that
+// holds an absolute path (see README, "Files on Linux").
+
+// The platform's drive types.
+enum TDiskTypes : std::uint8_t { dtNone, dtErr, dtRemoveable, dtFixed, dtRemote, dtCDRom, dtRamdisk };
+
+enum TFRSpecialFolder : std::uint8_t {
+  frsfPersonal, frsfCommonAppdata, frsfLocalAppdata, frsfProgramFiles, frsfCommonDocuments
+};
+
+// Shows message + "\r" + "Chyba číslo: " + the last error's code + " " + the system's text for it in an
+// error box captioned "Chyba", owned by the host's main window. The last error is taken first.
+VORTA_API void FRShowSystemError(const std::u16string& message);
+// The free space available to the caller on the drive of the path (its drive letter, A to Z). A path
+// without a drive letter (a relative or a network path) or a drive that does not exist or is not ready
+// raises "Neznámý disk!". Off Windows: the file system that holds the absolute path.
+VORTA_API std::int64_t FRGetDiskFreeSpace(const std::u16string& path);
+// The total size of the drive named by the text's first character (C, C: and C:\x are equal); empty
+// text or an unknown drive raises "Neznámý disk!". Off Windows: of the file system holding the path.
+VORTA_API std::int64_t FRGetDiskSize(const std::u16string& drive);
+// The volume's label and file-system name (as NTFS) of a root (as C:\). A failure raises through
+// WUCreateException with empty text. Off Windows: the mount that holds the absolute path.
+VORTA_API void FRGetDiskVolume(const std::u16string& rootPath, std::u16string& volumeLabel,
+                               std::u16string& fileSystemName);
+// Adds the letters (as C) of the drives of the type from A to Z, after clearing the list when
+// clearFirst is set. Off Windows there are no drive letters: nothing is added.
+VORTA_API void FRFindDrives(TStringList& list, bool clearFirst, std::uint8_t driveType);
+// The program-files folder, whatever the argument; empty when the system cannot tell.
+VORTA_API std::u16string GetSystemFolder(std::int32_t folder);
+// The special folder's path without a trailing delimiter; empty when the system cannot tell and for a
+// value outside the enumeration.
+VORTA_API std::u16string FRGetSpecialFolderPath(TFRSpecialFolder folder);
+// The application's shared data folder, the shared documents folder + "\VORTA\" + the application's
+// short name, created when missing; without a trailing delimiter. Raises "Nepodařilo se získat
+// systémovou cestu" when there is no shared documents folder, and as FRCheckCreateDirectoryEx when a
+// level cannot be created.
+VORTA_API std::u16string FRGetCommonDocFolder(GlobDefs::TInstAplikace application);
 
 VORTA_API void initialization();
 VORTA_API void Finalization();
