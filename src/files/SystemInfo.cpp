@@ -27,7 +27,8 @@ std::u16string DiskToAsk(const std::u16string& driveOrPath) {
     if (driveOrPath.empty() || driveOrPath[0] != files.PathDelimiter()) throw Exception(kUnknownDisk);
     return driveOrPath;
   }
-  const char16_t letter = driveOrPath.empty() ? u'\0' : UpperCase(driveOrPath.substr(0, 1))[0];
+  char16_t letter = driveOrPath.empty() ? u'\0' : driveOrPath[0];
+  if (letter >= u'a' && letter <= u'z') letter = static_cast<char16_t>(letter - u'a' + u'A');
   if (letter < u'A' || letter > u'Z') throw Exception(kUnknownDisk);
   return std::u16string{letter, u':', u'\\'};
 }
