@@ -26,6 +26,7 @@ programs=(
   gfix:firebird3.0-utils
   start-stop-daemon:dpkg
   runuser:util-linux
+  findmnt:util-linux
   ss:iproute2
   setfattr:attr
   getfattr:attr

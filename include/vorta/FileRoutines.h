@@ -3,6 +3,8 @@
 //   path, name and text      padding, trailing delimiters, Windows folders, names, unique names
 //   one file's facts         block reads and writes, search records, times, sizes, network drives
 //   directory traversal      listings, directory sizes, emptiness, creating folders, time stamps
+//   file versions            the version resource of a file, comparing and rendering versions
+//   system and disks         the last error in a box, disk space and volumes, drives, special folders
 //
 // Off Windows: the path delimiter is "/" (both delimiter styles are still accepted where a routine
 // says so) and there are no drive letters; there is no Windows version (see FRGetWinVersion); there
@@ -10,12 +12,15 @@
 // DOS attributes are mapped as README's "Files on Linux" says.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "vorta/DateTime.h"
 #include "vorta/Export.h"
 #include "vorta/FileSearch.h"
+#include "vorta/GlobDefs.h"
 #include "vorta/StringList.h"
 
 namespace vorta::FileRoutines {
@@ -164,6 +169,116 @@ VORTA_API bool FRSetDateTime(const std::u16string& path, TDateTime creation, TDa
 // subfolders being done before their parent reads theirs, and a folder without entries is left alone.
 // An entry whose time cannot be read raises as FRGetFileDateTime does.
 VORTA_API void FRSetFolderDateTime(const std::u16string& folder, std::uint8_t setThisFolder, TDateTime dateTime);
+
+// ---- File version information ----------------------------------------------------------------------
+//
+// On Windows through the system's version-information functions. Elsewhere the version resource is
+// read from the file itself (32-bit and 64-bit PE files); FRGetLang answers from a table of the
+// languages the family meets (see README, "Files on Linux").
+
+// The ten standard version strings.
+enum TVerInfoType : std::uint8_t {
+  viCompanyName, viFileDescription, viFileVersion, viInternalName, viLegalCopyright,
+  viLegalTrademarks, viOriginalFilename, viProductName, viProductVersion, viComments
+};
+inline constexpr std::size_t VerInfoTypeCount = 10;
+
+// The key under which each string is stored in the version resource, indexed by TVerInfoType.
+inline constexpr std::array<std::u16string_view, VerInfoTypeCount> VerInfoKeys = {
+    u"CompanyName",  u"FileDescription",  u"FileVersion",  u"InternalName", u"LegalCopyright",
+    u"LegalTrademarks", u"OriginalFilename", u"ProductName", u"ProductVersion", u"Comments"};
+
+// The ten strings, indexed by TVerInfoType.
+using TVerTable = std::array<std::u16string, VerInfoTypeCount>;
+
+// The system's fixed version record (VS_FIXEDFILEINFO): 13 words in this order.
+struct TVSFixedFileInfo {
+  std::uint32_t dwSignature;
+  std::uint32_t dwStrucVersion;
+  std::uint32_t dwFileVersionMS;
+  std::uint32_t dwFileVersionLS;
+  std::uint32_t dwProductVersionMS;
+  std::uint32_t dwProductVersionLS;
+  std::uint32_t dwFileFlagsMask;
+  std::uint32_t dwFileFlags;
+  std::uint32_t dwFileOS;
+  std::uint32_t dwFileType;
+  std::uint32_t dwFileSubtype;
+  std::uint32_t dwFileDateMS;
+  std::uint32_t dwFileDateLS;
+};
+static_assert(sizeof(TVSFixedFileInfo) == 52);
+
+struct TFileVersionInfo {
+  TVSFixedFileInfo fviFixedInfo{};  // the resource's root block
+  std::u16string fviLang;           // the language of the first translation entry
+  std::u16string fviOS;             // FRGetOS of the target operating system word
+  TVerTable fviDesc;                // the strings of the first translation; empty when absent
+};
+
+// Reads the file's version resource. The strings come from \StringFileInfo\<language><code page>\ of
+// the first translation entry (four upper-case hexadecimal digits each). Raises through
+// WUCreateException: "Chyba při pokusu o získání informací o souboru: " + file name when the file has
+// no version resource or it cannot be read (a missing file, a file that is not a program or library);
+// "Chyba při pokusu o získání informací o jazyku souboru: " + file name when it has no translation
+// entry; "Soubor: " + file name + " neobsahuje informace o verzi!" when the fixed record is missing.
+VORTA_API TFileVersionInfo FRGetFileVersion(const std::u16string& fileName);
+// The language's name (as "Czech"); the code page in the high 16 bits is ignored. Empty when unknown.
+VORTA_API std::u16string FRGetLang(std::uint32_t language);
+// The description of a target operating system word (0x40004: "Designed for Win32 API, running on
+// Windows/NT"); "Unknown" for values outside the table.
+VORTA_API std::u16string FRGetOS(std::uint32_t fileOS);
+// 1, 0 or -1 as the first record's file version is higher, equal or lower (high word first, unsigned).
+// Product versions and texts are ignored.
+VORTA_API std::int32_t FRCompareFilesVersion(const TFileVersionInfo& first, const TFileVersionInfo& second);
+// Adds twelve lines: "Language=", "Operating system=" and one "<key>=<string>" per TVerInfoType. The
+// list is not cleared first.
+VORTA_API void FRFileVersionText(const TFileVersionInfo& record, TStringList& lines);
+// "major.minor.release.build"; zero-padded, each part has at least four digits.
+VORTA_API std::u16string FRFileVersionToText(std::uint32_t major, std::uint32_t minor, std::uint32_t release,
+                                             std::uint32_t build, bool zeroPadded);
+// The same from the two words of a file version (the high and the low half of each word).
+VORTA_API std::u16string FRFileVersionToText(std::uint32_t versionMS, std::uint32_t versionLS, bool zeroPadded);
+
+// ---- System, disk and special-folder information -----------------------------------------------------
+//
+// Off Windows a path, not a drive letter, decides: the disk routines answer for the file system that
+// holds an absolute path (see README, "Files on Linux").
+
+// The platform's drive types.
+enum TDiskTypes : std::uint8_t { dtNone, dtErr, dtRemoveable, dtFixed, dtRemote, dtCDRom, dtRamdisk };
+
+enum TFRSpecialFolder : std::uint8_t {
+  frsfPersonal, frsfCommonAppdata, frsfLocalAppdata, frsfProgramFiles, frsfCommonDocuments
+};
+
+// Shows message + "\r" + "Chyba číslo: " + the last error's code + " " + the system's text for it in an
+// error box captioned "Chyba", owned by the host's main window. The last error is taken first.
+VORTA_API void FRShowSystemError(const std::u16string& message);
+// The free space available to the caller on the drive of the path (its drive letter, A to Z). A path
+// without a drive letter (a relative or a network path) or a drive that does not exist or is not ready
+// raises "Neznámý disk!". Off Windows: the file system that holds the absolute path.
+VORTA_API std::int64_t FRGetDiskFreeSpace(const std::u16string& path);
+// The total size of the drive named by the text's first character (C, C: and C:\x are equal); empty
+// text or an unknown drive raises "Neznámý disk!". Off Windows: of the file system holding the path.
+VORTA_API std::int64_t FRGetDiskSize(const std::u16string& drive);
+// The volume's label and file-system name (as NTFS) of a root (as C:\). A failure raises through
+// WUCreateException with empty text. Off Windows: the mount that holds the absolute path.
+VORTA_API void FRGetDiskVolume(const std::u16string& rootPath, std::u16string& volumeLabel,
+                               std::u16string& fileSystemName);
+// Adds the letters (as C) of the drives of the type from A to Z, after clearing the list when
+// clearFirst is set. Off Windows there are no drive letters: nothing is added.
+VORTA_API void FRFindDrives(TStringList& list, bool clearFirst, std::uint8_t driveType);
+// The program-files folder, whatever the argument; empty when the system cannot tell.
+VORTA_API std::u16string GetSystemFolder(std::int32_t folder);
+// The special folder's path without a trailing delimiter; empty when the system cannot tell and for a
+// value outside the enumeration.
+VORTA_API std::u16string FRGetSpecialFolderPath(TFRSpecialFolder folder);
+// The application's shared data folder, the shared documents folder + "\VORTA\" + the application's
+// short name, created when missing; without a trailing delimiter. Raises "Nepodařilo se získat
+// systémovou cestu" when there is no shared documents folder, and as FRCheckCreateDirectoryEx when a
+// level cannot be created.
+VORTA_API std::u16string FRGetCommonDocFolder(GlobDefs::TInstAplikace application);
 
 VORTA_API void initialization();
 VORTA_API void Finalization();

@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "platform/Wildcard.h"
+#include "platform/posix/NativePath.h"
 #include "platform/posix/Handles.h"
 #include "vorta/Exceptions.h"
 #include "vorta/Text.h"
@@ -436,6 +437,9 @@ class PosixFileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+std::string NativePath(const std::u16string& path) { return Native(path); }
+std::u16string PathFromNative(std::string_view bytes) { return NameFromDisk(bytes); }
 
 FileSystem& FileSystem::Default() {
   static PosixFileSystem files;
