@@ -31,7 +31,10 @@ std::u16string TextPad(std::int32_t count, char16_t character) {
 
 std::u16string IntToStrPad(std::int32_t value, std::int32_t width, char16_t padCharacter, bool padLeft) {
   const std::u16string number = IntToStr(value);
-  const std::u16string pad = TextPad(width - static_cast<std::int32_t>(number.size()), padCharacter);
+  // In 64 bits: width minus the length must not wrap for a width near the smallest int32.
+  const std::int64_t missing = static_cast<std::int64_t>(width) - static_cast<std::int64_t>(number.size());
+  if (missing <= 0) return number;
+  const std::u16string pad(static_cast<std::size_t>(missing), padCharacter);
   return padLeft ? pad + number : number + pad;
 }
 
