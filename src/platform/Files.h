@@ -53,8 +53,8 @@ class FileSystem {
   // Creates or truncates the file and writes the bytes. A file that cannot be created raises
   // EFCreateError, a failed or short write EFileWriteError; both name the file.
   virtual void WriteWholeFile(const std::u16string& fileName, const std::string& bytes) = 0;
-  // Opens the file for reading and closes it again: 0 when that works, otherwise the OS error
-  // (on Windows 32 or 33 when another process holds the file without sharing it).
+  // Opens the file for reading, sharing it with no one, and closes it again: 0 when that works,
+  // otherwise the OS error (on Windows 32 or 33 while another process holds the file open).
   virtual std::uint32_t ProbeOpenForReading(const std::u16string& fileName) = 0;
 
   // Writes count bytes at the position of a file created anew with exclusive access (an existing one

@@ -111,9 +111,11 @@ class Win32FileSystem final : public FileSystem {
     WriteAll(file.get(), fileName, bytes.data(), bytes.size());
   }
 
+  // Alone: any handle another holder keeps open, a writer that lets others read included, makes it fail
+  // with a sharing violation.
   std::uint32_t ProbeOpenForReading(const std::u16string& fileName) override {
-    UniqueFile file(::CreateFileW(W(fileName), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFile file(::CreateFileW(W(fileName), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr));
     return file ? 0 : ::GetLastError();
   }
 
