@@ -76,7 +76,11 @@ class FileSystem {
   virtual std::uint32_t QuerySystemFolder(SystemFolder which, std::uint32_t capacity, std::u16string& path) = 0;
 
   // Creates an empty file of a new name, folder + delimiter + prefix + a number in hexadecimal + ".TMP",
-  // as GetTempFileNameW names it; false when none can be created.
+  // as GetTempFileNameW names it; false when none can be created. As there, a folder longer than
+  // MaxUniqueFolder characters fails before anything is created (ERROR_BUFFER_OVERFLOW, ENAMETOOLONG),
+  // so that with a prefix of at most three characters the name always fits MAX_PATH (260 characters
+  // with its terminating zero).
+  static constexpr std::size_t MaxUniqueFolder = 260 - 14;
   virtual bool CreateUniqueFile(const std::u16string& folder, const std::u16string& prefix,
                                 std::u16string& created) = 0;
 

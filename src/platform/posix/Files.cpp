@@ -317,6 +317,10 @@ class PosixFileSystem final : public FileSystem {
   // The name GetTempFileNameW would give: the folder, a delimiter, at most three characters of the
   // prefix, a number from 1 to FFFF in upper-case hexadecimal (starting from the tick counter) and ".TMP".
   bool CreateUniqueFile(const std::u16string& folder, const std::u16string& prefix, std::u16string& created) override {
+    if (folder.size() > MaxUniqueFolder) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
     std::u16string base = folder;
     if (!base.empty() && base.back() != u'/') base += u'/';
     base += prefix.substr(0, 3);

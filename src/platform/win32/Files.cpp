@@ -170,7 +170,13 @@ class Win32FileSystem final : public FileSystem {
     return length;
   }
 
+  // The system's own limit is checked here first: not every GetTempFileNameW keeps it (Wine writes past
+  // the buffer for a longer folder).
   bool CreateUniqueFile(const std::u16string& folder, const std::u16string& prefix, std::u16string& created) override {
+    if (folder.size() > MaxUniqueFolder) {
+      ::SetLastError(ERROR_BUFFER_OVERFLOW);
+      return false;
+    }
     wchar_t buffer[MAX_PATH + 1] = {};
     if (!::GetTempFileNameW(W(folder), W(prefix), 0, buffer)) return false;
     created = U(buffer);
