@@ -94,7 +94,8 @@ VORTA_API void FRReadFromFile(const std::u16string& fileName, void* buffer, std:
 // for a directory. Nothing found raises through WUCreateException with
 // "Nepodařilo se zjistit informace o "<path>"".
 VORTA_API TSearchRec FRGetSearchRec(const std::u16string& path);
-// The last-write time of FRGetSearchRec, local time in two-second steps.
+// The last-write time of FRGetSearchRec, local time in two-second steps, for any year (a file dated
+// before 1980 or after 2107, which the packed time of the search record cannot hold, too).
 VORTA_API TDateTime FRGetFileDateTime(const std::u16string& path);
 // The size as a signed 32-bit number (the low 32 bits); -1 when the file cannot be opened.
 VORTA_API std::int32_t FRGetFileSize(const std::u16string& fileName);
