@@ -40,6 +40,18 @@ class LockedConfig : public ::testing::Test {
  protected:
   void SetUp() override { fileName_ = dir_.Write(u"Kalos.ini", "ServerName=LOCALHOST:\r\nAlias=D:\\Data\r\n"); }
   std::u16string Folder() const { return (dir_.Path() / "").u16string(); }
+  // The message getConnectInfo raises for Kalos; a file-stream error (the load's own) is a failure here.
+  std::u16string ConnectMessage() const {
+    try {
+      getConnectInfo(GlobDefs::iaKALOS, Folder());
+      ADD_FAILURE() << "no exception";
+    } catch (const EFileStreamError& error) {
+      ADD_FAILURE() << error.what();
+    } catch (const Exception& error) {
+      return error.Message();
+    }
+    return {};
+  }
 
   test::TempDir dir_;
   std::u16string fileName_;
@@ -48,14 +60,7 @@ class LockedConfig : public ::testing::Test {
 TEST_F(LockedConfig, HeldWithoutSharingMeansARepairIsRunning) {
   HeldFile held(fileName_, GENERIC_READ, 0);
   ASSERT_NE(held.get(), INVALID_HANDLE_VALUE) << GetLastError();
-  try {
-    getConnectInfo(GlobDefs::iaKALOS, Folder());
-    ADD_FAILURE() << "no exception";
-  } catch (const EFileStreamError& error) {
-    ADD_FAILURE() << error.what();
-  } catch (const Exception& error) {
-    EXPECT_EQ(error.Message(), kRepairRunning);
-  }
+  EXPECT_EQ(ConnectMessage(), kRepairRunning);
   std::u16string serverName, alias;
   bool onServerMachine = true;
   try {
@@ -80,14 +85,7 @@ TEST_F(LockedConfig, AWriterThatSharesReadingMeansARepairIsRunning) {
     SCOPED_TRACE(share);
     HeldFile held(fileName_, GENERIC_WRITE, share);
     ASSERT_NE(held.get(), INVALID_HANDLE_VALUE) << GetLastError();
-    try {
-      getConnectInfo(GlobDefs::iaKALOS, Folder());
-      ADD_FAILURE() << "no exception";
-    } catch (const EFileStreamError& error) {
-      ADD_FAILURE() << error.what();
-    } catch (const Exception& error) {
-      EXPECT_EQ(error.Message(), kRepairRunning);
-    }
+    EXPECT_EQ(ConnectMessage(), kRepairRunning);
   }
 }
 
