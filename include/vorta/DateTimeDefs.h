@@ -46,7 +46,9 @@ VORTA_API TWeekDates FindWeekDates(TDateTime value);
 VORTA_API TWeekDates WeekIncrease(const TWeekDates& week);
 VORTA_API TWeekDates WeekDecrease(const TWeekDates& week);
 
-// One hour (1/24 of a day) later or earlier, in floating point: crossing midnight moves the date.
+// One hour (1/24 of a day) later or earlier: crossing midnight moves the date. From 30 December 1899
+// on this is plain floating-point addition; before it, where the time of day counts away from zero
+// (-1.25 is 29 December 1899 06:00), the time is stepped as a time (07:00 is -1.29166...).
 VORTA_API TDateTime HourIncrease(TDateTime value);
 VORTA_API TDateTime HourDecrease(TDateTime value);
 

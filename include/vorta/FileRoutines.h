@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -71,9 +72,15 @@ VORTA_API std::u16string FRGetCorrectFileName(const std::u16string& directory, c
 VORTA_API std::u16string FRNextFileExt(std::uint16_t number, const std::u16string& stem, std::uint16_t width);
 
 // Creates an empty file of a new name in the directory (the prefix, a hexadecimal number, ".TMP") and
-// writes its full path into buffer, which must hold at least 260 characters. A prefix longer than
-// three characters raises before anything is created; a failure raises through WUCreateException.
-VORTA_API void FRGetUniqueName(const char16_t* directory, const char16_t* prefix, char16_t* buffer);
+// answers its full path. A prefix longer than three characters raises before anything is created. When
+// no file can be created, the routine raises through WUCreateException with "FRGetUniqueName" and
+// leaves nothing behind: in a missing folder, and, as on Windows, in a folder whose path is longer than
+// 246 characters, so that the name always fits FRMaxPath characters with its terminating zero.
+inline constexpr std::size_t FRMaxPath = 260;
+VORTA_API std::u16string FRGetUniqueName(const std::u16string& directory, const std::u16string& prefix);
+// The same, written zero-terminated into the caller's buffer of FRMaxPath characters (a null directory
+// or prefix is empty text).
+VORTA_API void FRGetUniqueName(const char16_t* directory, const char16_t* prefix, char16_t (&buffer)[FRMaxPath]);
 
 // ---- One file's facts ------------------------------------------------------------------------------
 
@@ -92,7 +99,8 @@ VORTA_API void FRReadFromFile(const std::u16string& fileName, void* buffer, std:
 // for a directory. Nothing found raises through WUCreateException with
 // "Nepodařilo se zjistit informace o "<path>"".
 VORTA_API TSearchRec FRGetSearchRec(const std::u16string& path);
-// The last-write time of FRGetSearchRec, local time in two-second steps.
+// The last-write time of FRGetSearchRec, local time in two-second steps, for any year (a file dated
+// before 1980 or after 2107, which the packed time of the search record cannot hold, too).
 VORTA_API TDateTime FRGetFileDateTime(const std::u16string& path);
 // The size as a signed 32-bit number (the low 32 bits); -1 when the file cannot be opened.
 VORTA_API std::int32_t FRGetFileSize(const std::u16string& fileName);

@@ -25,6 +25,9 @@ inline constexpr std::uint32_t faAnyFile = 0x1FF;
 // The platform's own data of a found entry.
 struct TFindData {
   std::uint64_t LastWriteUtc = 0;  // 100 ns steps since 1601-01-01 UTC (a FILETIME)
+  // The same in local time as a date-time (TDateTime), to the millisecond and for any year: Time
+  // holds 1980 to 2107 only (0 outside). Beyond the years 1 to 9999 the nearest of the two limits.
+  double LastWriteLocal = 0;
 };
 
 struct TSearchRec {

@@ -53,9 +53,10 @@ VORTA_API void DeleteFromRegistr(TRootKey aRootKey, const std::u16string& aKey);
 VORTA_API void ReadRegistrKey(TRootKey aRootKey, const std::u16string& aKey, TStringList& aList);
 
 // Writes each line's name with the value of the first line of that name (names compare without regard
-// to case) as REG_SZ into the existing key, opened with full access. A line without "=" has the empty
-// name: it writes the key's unnamed default value. A key that cannot be opened raises Exception
-// "Chyba při čtení z registru!" and creates nothing; a refused write raises ERegistryException.
+// to case) as REG_SZ into the existing key, opened with full access. A line without "=" (a blank line,
+// a comment) is skipped; a line "=x" writes the key's unnamed default value. A key that cannot be
+// opened raises Exception "Chyba při čtení z registru!" and creates nothing; a refused write raises
+// ERegistryException.
 VORTA_API void WriteRegistrKey(TRootKey aRootKey, const std::u16string& aKey, const TStringList& aList);
 
 // Creates the shortcut aLinkFile that starts aTarget with aArguments in the target's folder (the

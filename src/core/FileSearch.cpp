@@ -9,6 +9,14 @@ namespace {
 
 constexpr std::uint32_t kMaskable = faHidden | faSysFile | faVolumeID | faDirectory;
 
+// A local time as a date-time; outside the years a date-time holds, the nearer limit.
+TDateTime ToDateTime(const platform::LocalTime& t) {
+  TDateTime date = 0, time = 0;
+  if (!TryEncodeDate(t.year, t.month, t.day, date)) return t.year < 1 ? MinDateTime : MaxDateTime;
+  if (!TryEncodeTime(t.hour, t.minute, t.second, t.millisecond, time)) time = 0;
+  return ComposeDateTime(date, time);
+}
+
 platform::DirectorySearch* Open(TSearchRec& f) { return static_cast<platform::DirectorySearch*>(f.Handle.get()); }
 
 // Moves to the next entry the mask admits; 0 or the OS error (ERROR_NO_MORE_FILES / ENOENT).
@@ -24,6 +32,7 @@ int Advance(TSearchRec& f) {
     f.Time = t.year >= 1980 && t.year <= 2107 ? PackFileDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second)
                                                : 0;
     f.FindData.LastWriteUtc = entry.lastWriteUtc;
+    f.FindData.LastWriteLocal = ToDateTime(t);
     return 0;
   }
   return static_cast<int>(errors.LastError());  // the search's own "no more files"

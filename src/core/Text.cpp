@@ -2,6 +2,7 @@
 // mapping are the platform's (platform/Encoding.h).
 #include "vorta/Text.h"
 
+#include "core/FileNameBytes.h"
 #include "platform/Encoding.h"
 
 namespace vorta {
@@ -42,9 +43,20 @@ void AppendUtf16(std::u16string& out, char32_t c) {
 
 bool IsBlank(char16_t c) { return c <= u' '; }
 
-}  // namespace
+// A byte that is not part of any UTF-8 sequence, kept in a file name as a lone low surrogate.
+constexpr char32_t kEscapedBytes = 0xDC00;
+bool IsEscapedByte(char32_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
 
-std::string ToUtf8(std::u16string_view text) {
+void AppendIllFormed(std::u16string& out, std::string_view subpart, bool escapeBytes) {
+  if (!escapeBytes) {
+    out += kReplacement;
+    return;
+  }
+  for (const char b : subpart) out += static_cast<char16_t>(kEscapedBytes + static_cast<unsigned char>(b));
+}
+
+// Unpaired surrogates: U+FFFD, or (for file names) the escaped bytes U+DC80..U+DCFF as those bytes.
+std::string EncodeUtf8(std::u16string_view text, bool unescapeBytes) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -52,6 +64,9 @@ std::string ToUtf8(std::u16string_view text) {
     if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
+    } else if (unescapeBytes && IsEscapedByte(c)) {
+      out += static_cast<char>(c - kEscapedBytes);
+      continue;
     } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
       c = kReplacement;
     }
@@ -61,8 +76,9 @@ std::string ToUtf8(std::u16string_view text) {
 }
 
 // Decodes with the "maximal subpart" practice of the Unicode standard: each ill-formed subsequence
-// (a lead byte with as many valid continuation bytes as follow it) becomes one U+FFFD.
-std::u16string FromUtf8(std::string_view bytes) {
+// (a lead byte with as many valid continuation bytes as follow it) becomes one U+FFFD, or (for file
+// names) each of its bytes becomes its escape U+DC80..U+DCFF.
+std::u16string DecodeUtf8(std::string_view bytes, bool escapeBytes) {
   std::u16string out;
   out.reserve(bytes.size());
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -89,7 +105,7 @@ std::u16string FromUtf8(std::string_view bytes) {
       if (b == 0xF0) low = 0x90;
       if (b == 0xF4) high = 0x8F;
     } else {
-      out += kReplacement;
+      AppendIllFormed(out, bytes.substr(i, 1), escapeBytes);
       ++i;
       continue;
     }
@@ -106,12 +122,20 @@ std::u16string FromUtf8(std::string_view bytes) {
     if (complete) {
       AppendUtf16(out, c);
     } else {
-      out += kReplacement;
+      AppendIllFormed(out, bytes.substr(i, j - i), escapeBytes);
     }
     i = j;
   }
   return out;
 }
+
+}  // namespace
+
+std::string ToUtf8(std::u16string_view text) { return EncodeUtf8(text, false); }
+std::u16string FromUtf8(std::string_view bytes) { return DecodeUtf8(bytes, false); }
+
+std::string FileNameToBytes(std::u16string_view name) { return EncodeUtf8(name, true); }
+std::u16string FileNameFromBytes(std::string_view bytes) { return DecodeUtf8(bytes, true); }
 
 std::u16string FromUtf16Bytes(std::string_view bytes, bool bigEndian) {
   std::u16string out;

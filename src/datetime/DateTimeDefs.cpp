@@ -3,6 +3,8 @@
 // result is always a midnight and the encoding's limits raise at the step that crosses them.
 #include "vorta/DateTimeDefs.h"
 
+#include <cmath>
+
 #include "datetime/Units.h"
 
 namespace vorta::DateTimeDefs {
@@ -76,8 +78,31 @@ TWeekDates WeekDecrease(const TWeekDates& week) {
   return result;
 }
 
-TDateTime HourIncrease(TDateTime value) { return value + EncodeTime(1, 0, 0, 0); }
-TDateTime HourDecrease(TDateTime value) { return value - EncodeTime(1, 0, 0, 0); }
+namespace {
+
+// Before 30 December 1899 the time of day counts away from zero (-1.25 is 29 December 1899 06:00),
+// so a date-time is no straight time line there. On the line, 29 December 06:00 is -0.75.
+double OnTimeLine(TDateTime value) {
+  if (value >= 0) return value;
+  const double day = std::trunc(value);
+  return day + (day - value);
+}
+
+TDateTime FromTimeLine(double moment) {
+  if (moment >= 0) return moment;
+  const double day = std::floor(moment);
+  return ComposeDateTime(day, moment - day);
+}
+
+// One hour added as a time, on the time line: from 0 on, plain addition.
+TDateTime StepHour(TDateTime value, double hours) {
+  return FromTimeLine(OnTimeLine(value) + hours * EncodeTime(1, 0, 0, 0));
+}
+
+}  // namespace
+
+TDateTime HourIncrease(TDateTime value) { return StepHour(value, 1); }
+TDateTime HourDecrease(TDateTime value) { return StepHour(value, -1); }
 
 int TimeToMin(TDateTime value) {
   const TTimeParts time = DecodeTime(value);

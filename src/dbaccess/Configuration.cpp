@@ -39,8 +39,9 @@ std::u16string ConfigFileName(GlobDefs::TInstAplikace app, const std::u16string&
   return folder + std::u16string(GlobDefs::InstAplikaceStr.at(app)) + u".ini";
 }
 
-// A repair of the installation holds the file open without sharing; any other failure to read
-// it is reported as the load reported it.
+// A repair of the installation holds the file open (for writing, perhaps letting others read): when
+// the load fails and a probe that shares the file with no one fails with a sharing or lock violation,
+// the user is told that a repair is running; any other failure is reported as the load reported it.
 void LoadConfigFile(TStringList& config, const std::u16string& fileName) {
   try {
     config.LoadFromFile(fileName);

@@ -2,12 +2,17 @@
 #include "vorta/FB_Consts.h"
 
 #include "dbserver/Units.h"
+#include "frame/ModuleState.h"
 
 namespace vorta::FB_Consts {
 namespace {
 
 // Module state: written by SetServerType and the unit's start only, on the host's thread.
-TServerType selected = stNone;
+struct SelectedServer {
+  TServerType kind = stNone;
+};
+
+TServerType& Selected() { return frame::ModuleState<SelectedServer>().kind; }
 
 }  // namespace
 
@@ -36,13 +41,13 @@ const TServerNames Firebird30Names = {
     u"SOFTWARE\\Firebird Project\\Firebird Server\\Instances", u"DefaultInstance",
 };
 
-TServerType GetServerType() { return selected; }
+TServerType GetServerType() { return Selected(); }
 
-void SetServerType(TServerType kind) { selected = kind; }
+void SetServerType(TServerType kind) { Selected() = kind; }
 
 std::u16string GetName(TServerName name) {
   const TServerNames* table = nullptr;
-  switch (selected) {
+  switch (Selected()) {
     case stNone:
       break;
     case stInterbase:
@@ -64,7 +69,7 @@ std::u16string GetName(TServerName name) {
 }
 
 frame::UnitLifetime& Lifetime() {
-  static frame::UnitLifetime lifetime([] { selected = stNone; }, nullptr);
+  static frame::UnitLifetime lifetime([] { Selected() = stNone; }, nullptr);
   return lifetime;
 }
 

@@ -37,7 +37,15 @@ TSearchRec FRGetSearchRec(const std::u16string& path) {
   return found;
 }
 
-TDateTime FRGetFileDateTime(const std::u16string& path) { return FileDateToDateTime(FRGetSearchRec(path).Time); }
+// The last write in the two-second steps of the packed file-date format, but for any year: the packed
+// format holds 1980 to 2107 only, and a file from an archive or a bad clock may lie outside.
+TDateTime FRGetFileDateTime(const std::u16string& path) {
+  const TDateTime written = FRGetSearchRec(path).FindData.LastWriteLocal;
+  const TDateParts date = DecodeDate(written);
+  const TTimeParts time = DecodeTime(written);
+  return ComposeDateTime(EncodeDate(date.Year, date.Month, date.Day),
+                         EncodeTime(time.Hour, time.Minute, time.Second / 2 * 2, 0));
+}
 
 std::int32_t FRGetFileSize(const std::u16string& fileName) {
   std::uint64_t size = 0;

@@ -1,8 +1,5 @@
 // Padding, trailing delimiters, the Windows folders, taking names apart, numbered extensions and
 // unique temporary names.
-#include <algorithm>
-#include <cstring>
-
 #include "files/Paths.h"
 #include "platform/Files.h"
 #include "vorta/Exceptions.h"
@@ -14,7 +11,6 @@ namespace vorta::FileRoutines {
 namespace {
 
 constexpr std::uint32_t kFolderCapacity = 255;
-constexpr std::size_t kMaxPath = 260;
 
 std::u16string SystemFolderPath(platform::SystemFolder which) {
   std::u16string path;
@@ -31,7 +27,10 @@ std::u16string TextPad(std::int32_t count, char16_t character) {
 
 std::u16string IntToStrPad(std::int32_t value, std::int32_t width, char16_t padCharacter, bool padLeft) {
   const std::u16string number = IntToStr(value);
-  const std::u16string pad = TextPad(width - static_cast<std::int32_t>(number.size()), padCharacter);
+  // In 64 bits: width minus the length must not wrap for a width near the smallest int32.
+  const std::int64_t missing = static_cast<std::int64_t>(width) - static_cast<std::int64_t>(number.size());
+  if (missing <= 0) return number;
+  const std::u16string pad(static_cast<std::size_t>(missing), padCharacter);
   return padLeft ? pad + number : number + pad;
 }
 
@@ -75,16 +74,20 @@ std::u16string FRNextFileExt(std::uint16_t number, const std::u16string& stem, s
   return stem.substr(0, width - digits.size()) + digits;
 }
 
-void FRGetUniqueName(const char16_t* directory, const char16_t* prefix, char16_t* buffer) {
-  const std::u16string pre = prefix ? prefix : u"";
-  if (pre.size() > 3) throw Exception(u"FRGetUniqueName - neočekávaný parametr: " + pre);
+std::u16string FRGetUniqueName(const std::u16string& directory, const std::u16string& prefix) {
+  if (prefix.size() > 3) throw Exception(u"FRGetUniqueName - neočekávaný parametr: " + prefix);
   std::u16string created;
-  if (!platform::Use<platform::FileSystem>().CreateUniqueFile(directory ? directory : u"", pre, created)) {
+  if (!platform::Use<platform::FileSystem>().CreateUniqueFile(directory, prefix, created)) {
     WinUtils::WUCreateException(u"FRGetUniqueName");
   }
-  // The caller's buffer holds 260 characters with the terminating zero, as GetTempFileNameW's does.
-  const std::size_t length = std::min(created.size(), kMaxPath - 1);
-  std::memcpy(buffer, created.data(), length * sizeof(char16_t));
+  return created;
+}
+
+void FRGetUniqueName(const char16_t* directory, const char16_t* prefix, char16_t (&buffer)[FRMaxPath]) {
+  const std::u16string created = FRGetUniqueName(std::u16string(directory ? directory : u""),
+                                                 std::u16string(prefix ? prefix : u""));
+  // The platform makes no name longer than FRMaxPath - 1 characters (see CreateUniqueFile).
+  const std::size_t length = created.copy(buffer, FRMaxPath - 1);
   buffer[length] = u'\0';
 }
 

@@ -53,8 +53,8 @@ class FileSystem {
   // Creates or truncates the file and writes the bytes. A file that cannot be created raises
   // EFCreateError, a failed or short write EFileWriteError; both name the file.
   virtual void WriteWholeFile(const std::u16string& fileName, const std::string& bytes) = 0;
-  // Opens the file for reading and closes it again: 0 when that works, otherwise the OS error
-  // (on Windows 32 or 33 when another process holds the file without sharing it).
+  // Opens the file for reading, sharing it with no one, and closes it again: 0 when that works,
+  // otherwise the OS error (on Windows 32 or 33 while another process holds the file open).
   virtual std::uint32_t ProbeOpenForReading(const std::u16string& fileName) = 0;
 
   // Writes count bytes at the position of a file created anew with exclusive access (an existing one
@@ -76,7 +76,11 @@ class FileSystem {
   virtual std::uint32_t QuerySystemFolder(SystemFolder which, std::uint32_t capacity, std::u16string& path) = 0;
 
   // Creates an empty file of a new name, folder + delimiter + prefix + a number in hexadecimal + ".TMP",
-  // as GetTempFileNameW names it; false when none can be created.
+  // as GetTempFileNameW names it; false when none can be created. As there, a folder longer than
+  // MaxUniqueFolder characters fails before anything is created (ERROR_BUFFER_OVERFLOW, ENAMETOOLONG),
+  // so that with a prefix of at most three characters the name always fits MAX_PATH (260 characters
+  // with its terminating zero).
+  static constexpr std::size_t MaxUniqueFolder = 260 - 14;
   virtual bool CreateUniqueFile(const std::u16string& folder, const std::u16string& prefix,
                                 std::u16string& created) = 0;
 

@@ -91,6 +91,9 @@ void WriteRegistrKey(TRootKey aRootKey, const std::u16string& aKey, const TStrin
     throw Exception(u"Chyba při čtení z registru!");
   }
   for (int i = 0; i < aList.Count(); ++i) {
+    // Only name=value lines are values: a blank line or a comment would overwrite the default value
+    // with empty text. "=x" names the default value and writes it.
+    if (aList[i].find(u'=') == std::u16string::npos) continue;
     const std::u16string name = aList.Names(i);
     registry.WriteString(key.get(), name, aList.Values(name));
   }

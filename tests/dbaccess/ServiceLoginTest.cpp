@@ -28,17 +28,17 @@ class ServiceLogin : public ::testing::Test {
 };
 
 TEST_F(ServiceLogin, AfterStartTheLoginIsSysdbaWithTheDefaultPassword) {
-  EXPECT_EQ(ServerLoginUser, u"SYSDBA");
-  EXPECT_EQ(ServerLoginPassword, DefaultServerPassword());
-  EXPECT_FALSE(ServerLoginPassword.empty());
+  EXPECT_EQ(ServerLoginUser(), u"SYSDBA");
+  EXPECT_EQ(ServerLoginPassword(), DefaultServerPassword());
+  EXPECT_FALSE(ServerLoginPassword().empty());
 }
 
 TEST_F(ServiceLogin, OkReplacesTheEntriesAndTheRememberedPair) {
   ui.AnswerForm(ModalResult::Ok, {{u"NameEdit", u"SPRAVCE"}, {u"PasswordEdit", u"nove-heslo"}});
   PromptServiceLogin(service);
   EXPECT_EQ(service.Params().Text(), u"user_name=SPRAVCE\r\npassword=nove-heslo\r\n");  // replaced, not added
-  EXPECT_EQ(ServerLoginUser, u"SPRAVCE");
-  EXPECT_EQ(ServerLoginPassword, u"nove-heslo");
+  EXPECT_EQ(ServerLoginUser(), u"SPRAVCE");
+  EXPECT_EQ(ServerLoginPassword(), u"nove-heslo");
   ui.VerifyScriptUsed();
 }
 
@@ -46,22 +46,22 @@ TEST_F(ServiceLogin, AnEmptyPasswordRemovesItsEntry) {
   ui.AnswerForm(ModalResult::Ok, {{u"NameEdit", u"SPRAVCE"}});
   PromptServiceLogin(service);
   EXPECT_EQ(service.Params().Text(), u"user_name=SPRAVCE\r\n");
-  EXPECT_EQ(ServerLoginPassword, u"");
+  EXPECT_EQ(ServerLoginPassword(), u"");
 }
 
 TEST_F(ServiceLogin, OkWithBothEmptyRemovesBoth) {
   ui.AnswerForm(ModalResult::Ok);
   PromptServiceLogin(service);
   EXPECT_EQ(service.Params().Count(), 0);
-  EXPECT_EQ(ServerLoginUser, u"");
+  EXPECT_EQ(ServerLoginUser(), u"");
 }
 
 TEST_F(ServiceLogin, CancelChangesNothing) {
   ui.AnswerForm(ModalResult::Cancel, {{u"NameEdit", u"SPRAVCE"}, {u"PasswordEdit", u"nove-heslo"}});
   PromptServiceLogin(service);
   EXPECT_EQ(service.Params().Text(), u"user_name=SYSDBA\r\npassword=stare-heslo\r\n");
-  EXPECT_EQ(ServerLoginUser, u"SYSDBA");
-  EXPECT_EQ(ServerLoginPassword, DefaultServerPassword());
+  EXPECT_EQ(ServerLoginUser(), u"SYSDBA");
+  EXPECT_EQ(ServerLoginPassword(), DefaultServerPassword());
 }
 
 TEST(ServerPassword, TheSettingReplacesTheDefault) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 
 #include "files/Paths.h"
@@ -26,13 +27,16 @@ class FileFacts : public ::testing::Test {
 };
 
 TEST_F(FileFacts, UniqueNamesAreNewEmptyFiles) {
-  char16_t buffer[260] = {};
+  char16_t buffer[FRMaxPath] = {};
   FRGetUniqueName(Folder().c_str(), u"vrt", buffer);
   const std::u16string first = buffer;
   FRGetUniqueName(Folder().c_str(), u"vrt", buffer);
   const std::u16string second = buffer;
+  const std::u16string third = FRGetUniqueName(Folder(), u"vrt");
   EXPECT_NE(first, second);
-  for (const auto& name : {first, second}) {
+  EXPECT_NE(second, third);
+  EXPECT_NE(first, third);
+  for (const auto& name : {first, second, third}) {
     SCOPED_TRACE(ToUtf8(name));
     // The system's own routine writes the letters in either case (Wine: "vrt1a2b.tmp").
     EXPECT_TRUE(std::regex_match(ToUtf8(files::ExtractFileName(name)),
@@ -42,8 +46,54 @@ TEST_F(FileFacts, UniqueNamesAreNewEmptyFiles) {
   }
 }
 
+// A folder path of exactly that many characters inside the test's folder.
+std::u16string FolderOfLength(const test::TempDir& dir, std::size_t length) {
+  std::u16string folder = dir.Path().u16string();
+  const char16_t delimiter = platform::Use<platform::FileSystem>().PathDelimiter();
+  while (folder.size() < length) {
+    const std::size_t room = length - folder.size() - 1;  // after the delimiter
+    // Levels of at most 100 characters; never leave room for a level of less than one.
+    const std::size_t level = room <= 100 ? room : (room - 100 >= 2 ? 100 : 98);
+    folder += delimiter;
+    folder += std::u16string(level, u'd');
+  }
+  fs::create_directories(fs::path(folder));
+  return folder;
+}
+
+// GetTempFileNameW takes folders of at most 246 characters, so that the name fits 260 with its zero;
+// a longer folder fails before anything is created, in every form and on every system.
+TEST_F(FileFacts, UniqueNamesFitMaxPathAndALongerFolderFailsLeavingNothing) {
+  const std::u16string longest = FolderOfLength(dir, 246);
+  ASSERT_EQ(longest.size(), 246u);
+  const std::u16string name = FRGetUniqueName(longest, u"vrt");
+  EXPECT_LT(name.size(), FRMaxPath);
+  EXPECT_TRUE(fs::exists(fs::path(name)));
+  char16_t buffer[FRMaxPath] = {};
+  FRGetUniqueName(longest.c_str(), u"vrt", buffer);
+  EXPECT_EQ(files::ExtractFilePath(buffer), files::IncludeTrailingDelimiter(longest));
+  EXPECT_TRUE(fs::exists(fs::path(std::u16string(buffer))));
+
+  const std::u16string tooLong = FolderOfLength(dir, 247);
+  ASSERT_EQ(tooLong.size(), 247u);
+  const std::function<void()> forms[] = {
+      [&] { FRGetUniqueName(tooLong, u"vrt"); },
+      [&] { FRGetUniqueName(tooLong.c_str(), u"vrt", buffer); },
+  };
+  for (const auto& form : forms) {
+    try {
+      form();
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+      EXPECT_TRUE(e.Message().ends_with(u". FRGetUniqueName")) << e.what();
+      EXPECT_GT(e.Message().size(), std::u16string(u". FRGetUniqueName").size()) << e.what();
+    }
+    EXPECT_TRUE(fs::is_empty(fs::path(tooLong)));
+  }
+}
+
 TEST_F(FileFacts, UniqueNameWithALongPrefixRaisesBeforeCreatingAnything) {
-  char16_t buffer[260] = {};
+  char16_t buffer[FRMaxPath] = {};
   try {
     FRGetUniqueName(Folder().c_str(), u"vrta", buffer);
     FAIL() << "no exception";
@@ -54,7 +104,7 @@ TEST_F(FileFacts, UniqueNameWithALongPrefixRaisesBeforeCreatingAnything) {
 }
 
 TEST_F(FileFacts, UniqueNameInAMissingFolderRaisesWithTheSystemsText) {
-  char16_t buffer[260] = {};
+  char16_t buffer[FRMaxPath] = {};
   const std::u16string missing = dir.File(u"chybí");
   try {
     FRGetUniqueName(missing.c_str(), u"x", buffer);

@@ -1,5 +1,6 @@
 // Time stamps on real files and folders: what FRSetDateTime keeps (two-second steps, the years 1980
-// to 2107), and folder trees stamped with a date-time or from their own contents.
+// to 2107), what FRGetFileDateTime reads (any year), and folder trees stamped with a date-time or from
+// their own contents.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/NativeTimes.h"
 #include "support/FileTree.h"
 #include "vorta/FileRoutines.h"
 #include "vorta/Text.h"
@@ -78,6 +80,29 @@ TEST(SetDateTime, AMissingPathAnswersFalse) {
   EXPECT_FALSE(FRSetDateTime(u"", date, date, date));
 }
 
+// Files from an archive or a bad clock lie outside the packed format's years: their date is read as
+// the system keeps it, in the same two-second steps, and never refused.
+const test::LocalStamp kAnyYear[] = {
+    {1970, 1, 1, 12, 0, 1},  {1979, 12, 31, 23, 59, 59}, {1980, 1, 1, 0, 0, 0},
+    {2107, 12, 31, 23, 59, 59}, {2108, 1, 1, 0, 0, 0},   {2200, 6, 15, 12, 34, 57},
+};
+
+TDateTime InTwoSecondSteps(const test::LocalStamp& s) {
+  return At(s.year, s.month, s.day, s.hour, s.minute, s.second / 2 * 2);
+}
+
+TEST(FileDateTime, AnyYearIsReadInTwoSecondSteps) {
+  test::FileTree tree;
+  for (const std::u16string& path : {tree.File("soubor.txt"), tree.Folder("složka")}) {
+    SCOPED_TRACE(ToUtf8(path));
+    for (const test::LocalStamp& stamp : kAnyYear) {
+      SCOPED_TRACE(stamp.year);
+      ASSERT_TRUE(test::SetLastWriteLocal(path, stamp));
+      EXPECT_EQ(Show(FRGetFileDateTime(path)), Show(InTwoSecondSteps(stamp)));
+    }
+  }
+}
+
 class FolderTimes : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -121,6 +146,28 @@ TEST_F(FolderTimes, MinusOneTakesTheEarliestEntryAfterTheSubfoldersAreDone) {
   EXPECT_EQ(TimeOf("top/empty"), At(2020, 1, 1)) << "a folder without entries is left alone";
   EXPECT_EQ(TimeOf("top"), At(2003, 1, 1));
   EXPECT_EQ(TimeOf("top/b.txt"), At(2010, 1, 1));
+}
+
+// A folder walk reads every entry's time: files of any year let it run to the end. From the contents,
+// a time that the packed format cannot hold is not set (FRSetDateTime answers false) and a time after
+// today is no time found yet.
+TEST_F(FolderTimes, FilesOfAnyYearDoNotStopTheWalk) {
+  ASSERT_TRUE(test::SetLastWriteLocal(tree.File("top/s1/1970.txt"), {1970, 6, 15, 12, 0, 0}));
+  ASSERT_TRUE(test::SetLastWriteLocal(tree.File("top/empty/2200.txt"), {2200, 6, 15, 12, 0, 0}));
+  ASSERT_TRUE(test::SetLastWriteLocal(tree.File("top/s2/s3/2108.txt"), {2108, 1, 1, 0, 0, 0}));
+  const TDateTime date = At(2001, 2, 3, 4, 5, 6);
+  FRSetFolderDateTime(tree.Path("top"), 1, date);
+  for (const char* folder : {"top", "top/s1", "top/s2", "top/s2/s3", "top/empty"}) {
+    EXPECT_EQ(Show(TimeOf(folder)), Show(date)) << folder;
+  }
+
+  Stamp("top/empty", At(2020, 1, 1));
+  FRSetFolderDateTime(tree.Path("top"), 1, -1.0);
+  EXPECT_EQ(Show(TimeOf("top/s1")), Show(date)) << "its earliest entry, from 1970, cannot be set";
+  EXPECT_EQ(Show(TimeOf("top/empty")), Show(At(2020, 1, 1))) << "2200 is no time found yet";
+  EXPECT_EQ(Show(TimeOf("top/s2/s3")), Show(At(2004, 1, 1)));
+  EXPECT_EQ(Show(TimeOf("top/s2")), Show(At(2004, 1, 1)));
+  EXPECT_EQ(Show(TimeOf("top")), Show(date)) << "s1, set to that date by the first walk, is the earliest";
 }
 
 TEST_F(FolderTimes, MinusOneWithoutBit0LeavesTheFolderItself) {

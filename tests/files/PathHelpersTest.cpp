@@ -22,6 +22,7 @@ TEST(TextPad, RepeatsOrGivesNothing) {
   EXPECT_EQ(TextPad(3, u'*'), u"***");
   EXPECT_EQ(TextPad(0, u'*'), u"");
   EXPECT_EQ(TextPad(-5, u'*'), u"");
+  EXPECT_EQ(TextPad(-2147483647 - 1, u'*'), u"");
 }
 
 TEST(IntToStrPad, PadsOnEitherSideAndNeverCuts) {
@@ -35,6 +36,9 @@ TEST(IntToStrPad, PadsOnEitherSideAndNeverCuts) {
       {7, 3, u'0', true, u"007"},   {7, 3, u'0', false, u"700"},  {-5, 3, u'0', true, u"0-5"},
       {1234, 3, u'0', true, u"1234"}, {0, 0, u' ', true, u"0"},   {12, -4, u' ', true, u"12"},
       {-2147483647 - 1, 12, u' ', true, u" -2147483648"},
+      // Any negative width gives the value unpadded: width minus the length must not wrap around.
+      {7, -2147483647 - 1, u'0', true, u"7"},   {7, -2147483647 - 1, u'0', false, u"7"},
+      {-2147483647 - 1, -2147483647 - 1, u'0', true, u"-2147483648"}, {2147483647, -1, u'0', true, u"2147483647"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.value << " width " << c.width);

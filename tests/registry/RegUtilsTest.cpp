@@ -283,22 +283,26 @@ TEST_F(RegUtilsKey, WriteTakesEachNamesFirstValue) {
   EXPECT_EQ(Values(key_), (std::map<std::u16string, std::u16string>{{u"A", u"1"}, {u"B", u"x"}}));
 }
 
-TEST_F(RegUtilsKey, WriteALineWithoutEqualsSignSetsTheDefaultValue) {
+// Only name=value lines are values: a blank line or a comment must not overwrite the default value.
+TEST_F(RegUtilsKey, WriteSkipsLinesWithoutEqualsSignAndWritesTheDefaultValueForAnEmptyName) {
   struct Case {
     const char* what;
     std::initializer_list<std::u16string> lines;
     std::map<std::u16string, std::u16string> values;
   };
   const Case cases[] = {
-      {"alone", {u"bez rovnítka"}, {{u"", u""}}},
-      {"with an empty name further down",
+      {"a line without \"=\" alone", {u"bez rovnítka"}, {{u"", u"původní"}}},
+      {"a blank line and a comment", {u"", u"; poznámka", u"A=1"}, {{u"", u"původní"}, {u"A", u"1"}}},
+      {"an empty name further down",
        {u"A=1", u"bez rovnítka", u"=výchozí"},
        {{u"A", u"1"}, {u"", u"výchozí"}}},
+      {"an empty name with an empty value", {u"="}, {{u"", u""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Remove();
     Make(key_);
+    AddToRegistr(RootKeys::CurrentUser, key_, u"", u"původní");
     WriteRegistrKey(RootKeys::CurrentUser, key_, ListOf(c.lines));
     EXPECT_EQ(Values(key_), c.values);
   }

@@ -17,9 +17,11 @@ inline constexpr std::u16string_view ROLE_NAME_PARAM = u"role_name";
 inline constexpr std::u16string_view LC_CTYPE_WIN1250 = u"lc_ctype=WIN1250";
 
 // The remembered server login, used by the maintenance routines; PromptServiceLogin replaces it for the
-// rest of the process. At start: "SYSDBA" and the default server password.
-VORTA_API extern std::u16string ServerLoginUser;
-VORTA_API extern std::u16string ServerLoginPassword;
+// rest of the process. From the package's start: "SYSDBA" and the default server password. The pair is
+// made on first use, so it holds that value as soon as the library is loaded, whatever the order in
+// which the library's parts were linked.
+VORTA_API std::u16string& ServerLoginUser();
+VORTA_API std::u16string& ServerLoginPassword();
 
 // The default server password: the setting VORTA_SERVER_PASSWORD (an environment variable, read when
 // the library starts), or, when it is not set, the password the family's installers give the server.

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "vorta/Text.h"
+#include "core/FileNameBytes.h"
 
 namespace vorta::platform {
 namespace {
@@ -20,7 +20,7 @@ class PosixCurrentProcess final : public CurrentProcess {
       // readlink cuts silently: a full buffer may hold only part of the path.
       if (static_cast<std::size_t>(length) < path.size()) {
         path.resize(static_cast<std::size_t>(length));
-        return FromUtf8(path);
+        return FileNameFromBytes(path);
       }
       if (path.size() >= 65536) return u"";
       path.resize(path.size() * 2);

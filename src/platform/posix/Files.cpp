@@ -1,8 +1,10 @@
-// POSIX files and folders. Names are UTF-8 on disk. Linux has no DOS attributes, so they are mapped:
-// directory from the file type, read-only when nobody may write, hidden for names that begin with a
-// dot, a symbolic link as a reparse point; the whole attribute word is kept in the user.DOSATTRIB
-// extended attribute (as "0x<hex>", as Samba and Wine keep it) where the file system supports it, so
-// that what is set can be read back. Linux has no sharing modes: "exclusive" opens are plain opens.
+// POSIX files and folders. Names are bytes on disk, converted without loss (core/FileNameBytes.h):
+// UTF-8 where they are UTF-8, every other byte as its escape U+DC80..U+DCFF. Linux has no DOS
+// attributes, so they are mapped: directory from the file type, read-only when nobody may write,
+// hidden for names that begin with a dot, a symbolic link as a reparse point; the whole attribute
+// word is kept in the user.DOSATTRIB extended attribute (as "0x<hex>", as Samba and Wine keep it)
+// where the file system supports it, so that what is set can be read back. Linux has no sharing
+// modes: "exclusive" opens are plain opens.
 #include "platform/Files.h"
 
 #include <dirent.h>
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/FileNameBytes.h"
 #include "platform/Wildcard.h"
 #include "platform/posix/NativePath.h"
 #include "platform/posix/Handles.h"
@@ -32,12 +35,12 @@ namespace {
 constexpr char kDosAttribName[] = "user.DOSATTRIB";
 constexpr std::uint32_t kStoredBits = faHidden | faSysFile | faArchive;
 
-std::string Native(const std::u16string& path) { return ToUtf8(path); }
+std::string Native(const std::u16string& path) { return FileNameToBytes(path); }
 
 // Most names on disk are ASCII: those are widened at once, only the others decoded.
 std::u16string NameFromDisk(std::string_view name) {
   for (const char c : name) {
-    if (static_cast<unsigned char>(c) >= 0x80) return FromUtf8(name);
+    if (static_cast<unsigned char>(c) >= 0x80) return FileNameFromBytes(name);
   }
   return Widen(name);
 }
@@ -284,7 +287,7 @@ class PosixFileSystem final : public FileSystem {
       errno = ENOENT;
       return nullptr;
     }
-    const std::u16string namePattern = FromUtf8(name);
+    const std::u16string namePattern = NameFromDisk(name);
     if (!HasWildcard(namePattern)) {
       // An exact name as it is spelt: found without reading the whole folder.
       FileEntry entry;
@@ -308,7 +311,7 @@ class PosixFileSystem final : public FileSystem {
       return 0;
     }
     const char* tmp = std::getenv("TMPDIR");
-    std::u16string folder = FromUtf8(tmp && *tmp ? tmp : "/tmp");
+    std::u16string folder = NameFromDisk(tmp && *tmp ? tmp : "/tmp");
     if (folder.back() != u'/') folder += u'/';
     if (folder.size() >= capacity) return static_cast<std::uint32_t>(folder.size() + 1);
     path = folder;
@@ -318,6 +321,10 @@ class PosixFileSystem final : public FileSystem {
   // The name GetTempFileNameW would give: the folder, a delimiter, at most three characters of the
   // prefix, a number from 1 to FFFF in upper-case hexadecimal (starting from the tick counter) and ".TMP".
   bool CreateUniqueFile(const std::u16string& folder, const std::u16string& prefix, std::u16string& created) override {
+    if (folder.size() > MaxUniqueFolder) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
     std::u16string base = folder;
     if (!base.empty() && base.back() != u'/') base += u'/';
     base += prefix.substr(0, 3);
@@ -326,7 +333,7 @@ class PosixFileSystem final : public FileSystem {
       const std::uint32_t number = (start + i - 1) % 0xFFFF + 1;
       char hex[8];
       std::snprintf(hex, sizeof hex, "%X", number);
-      const std::u16string candidate = base + FromUtf8(hex) + u".TMP";
+      const std::u16string candidate = base + Widen(hex) + u".TMP";
       UniqueFd fd(open(Native(candidate).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
       if (fd) {
         created = candidate;

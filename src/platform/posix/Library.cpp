@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "vorta/Text.h"
+#include "core/FileNameBytes.h"
 
 namespace vorta::platform {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 class PosixLibraryLoader final : public LibraryLoader {
  public:
   ModuleHandle Load(const std::u16string& fileName) override {
-    void* handle = dlopen(ToUtf8(fileName).c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(FileNameToBytes(fileName).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) errno = ENOENT;
     return reinterpret_cast<ModuleHandle>(handle);
   }

@@ -1,10 +1,10 @@
 // No shell link object off Windows: nothing is written, and a link file exists only when something
-// else put a file there (names are UTF-8 on disk).
+// else put a file there.
 #include "platform/ShellLink.h"
 
 #include <sys/stat.h>
 
-#include "vorta/Text.h"
+#include "core/FileNameBytes.h"
 
 namespace vorta::platform {
 namespace {
@@ -14,7 +14,7 @@ class NoShellLinks final : public ShellLinks {
   void SaveShortcut(const ShortcutRequest&) override {}
   bool FileExists(const std::u16string& path) override {
     struct stat info {};
-    return stat(ToUtf8(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    return stat(FileNameToBytes(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
   }
 };
 

@@ -66,8 +66,12 @@ class PosixVersion final : public VersionQuery {
 
 }  // namespace
 
+// Asked for by every routine that reports the last error, first of all: errno is kept across the
+// first-time set-up of the object, as on Windows (see there).
 SystemErrors& SystemErrors::Default() {
+  const int last = errno;
   static PosixErrors errors;
+  errno = last;
   return errors;
 }
 

@@ -111,9 +111,11 @@ class Win32FileSystem final : public FileSystem {
     WriteAll(file.get(), fileName, bytes.data(), bytes.size());
   }
 
+  // Alone: any handle another holder keeps open, a writer that lets others read included, makes it fail
+  // with a sharing violation.
   std::uint32_t ProbeOpenForReading(const std::u16string& fileName) override {
-    UniqueFile file(::CreateFileW(W(fileName), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFile file(::CreateFileW(W(fileName), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr));
     return file ? 0 : ::GetLastError();
   }
 
@@ -168,7 +170,13 @@ class Win32FileSystem final : public FileSystem {
     return length;
   }
 
+  // The system's own limit is checked here first: not every GetTempFileNameW keeps it (Wine writes past
+  // the buffer for a longer folder).
   bool CreateUniqueFile(const std::u16string& folder, const std::u16string& prefix, std::u16string& created) override {
+    if (folder.size() > MaxUniqueFolder) {
+      ::SetLastError(ERROR_BUFFER_OVERFLOW);
+      return false;
+    }
     wchar_t buffer[MAX_PATH + 1] = {};
     if (!::GetTempFileNameW(W(folder), W(prefix), 0, buffer)) return false;
     created = U(buffer);

@@ -56,8 +56,13 @@ class Win32Version final : public VersionQuery {
 
 }  // namespace
 
+// Asked for by every routine that reports the last error, first of all. Setting up the object the first
+// time (the guard of a function-local static) calls the system, which may change the last error: the
+// value is kept across it, so the first report of a process carries the error that led to it.
 SystemErrors& SystemErrors::Default() {
+  const DWORD last = ::GetLastError();
   static Win32Errors errors;
+  ::SetLastError(last);
   return errors;
 }
 

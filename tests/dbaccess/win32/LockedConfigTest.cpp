@@ -1,6 +1,7 @@
-// A configuration file that another holder keeps open, with the real Win32 sharing rules: held without
-// sharing (as a repair of the installation holds it), the application is told that a repair is
-// running; held in a way that still lets it be read, it is read; otherwise the load's error stands.
+// A configuration file that another holder keeps open, with the real Win32 sharing rules: held so that
+// it cannot be read (without sharing, or for writing, as a repair of the installation holds it), the
+// application is told that a repair is running; held in a way that still lets it be read, it is read;
+// a file that cannot be read for another reason gives the load's own error.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -39,6 +40,18 @@ class LockedConfig : public ::testing::Test {
  protected:
   void SetUp() override { fileName_ = dir_.Write(u"Kalos.ini", "ServerName=LOCALHOST:\r\nAlias=D:\\Data\r\n"); }
   std::u16string Folder() const { return (dir_.Path() / "").u16string(); }
+  // The message getConnectInfo raises for Kalos; a file-stream error (the load's own) is a failure here.
+  std::u16string ConnectMessage() const {
+    try {
+      getConnectInfo(GlobDefs::iaKALOS, Folder());
+      ADD_FAILURE() << "no exception";
+    } catch (const EFileStreamError& error) {
+      ADD_FAILURE() << error.what();
+    } catch (const Exception& error) {
+      return error.Message();
+    }
+    return {};
+  }
 
   test::TempDir dir_;
   std::u16string fileName_;
@@ -47,14 +60,7 @@ class LockedConfig : public ::testing::Test {
 TEST_F(LockedConfig, HeldWithoutSharingMeansARepairIsRunning) {
   HeldFile held(fileName_, GENERIC_READ, 0);
   ASSERT_NE(held.get(), INVALID_HANDLE_VALUE) << GetLastError();
-  try {
-    getConnectInfo(GlobDefs::iaKALOS, Folder());
-    ADD_FAILURE() << "no exception";
-  } catch (const EFileStreamError& error) {
-    ADD_FAILURE() << error.what();
-  } catch (const Exception& error) {
-    EXPECT_EQ(error.Message(), kRepairRunning);
-  }
+  EXPECT_EQ(ConnectMessage(), kRepairRunning);
   std::u16string serverName, alias;
   bool onServerMachine = true;
   try {
@@ -72,17 +78,26 @@ TEST_F(LockedConfig, AnotherReaderDoesNotStopReading) {
   EXPECT_EQ(getConnectInfo(GlobDefs::iaKALOS, Folder()).AliasName, u"D:\\Data");
 }
 
-// The file is read denying others to write; a writer that shares reading makes that open fail with a
-// sharing violation, but not the probe (which shares writing too): the load's own error comes out.
-TEST_F(LockedConfig, AWriterThatSharesReadingLeavesTheOpenError) {
-  HeldFile held(fileName_, GENERIC_WRITE, FILE_SHARE_READ);
-  ASSERT_NE(held.get(), INVALID_HANDLE_VALUE) << GetLastError();
+// The file is read denying others to write, so a writer that lets others read makes the load fail with
+// a sharing violation: that writer is what a repair of the installation looks like, too.
+TEST_F(LockedConfig, AWriterThatSharesReadingMeansARepairIsRunning) {
+  for (const DWORD share : {DWORD{FILE_SHARE_READ}, DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}}) {
+    SCOPED_TRACE(share);
+    HeldFile held(fileName_, GENERIC_WRITE, share);
+    ASSERT_NE(held.get(), INVALID_HANDLE_VALUE) << GetLastError();
+    EXPECT_EQ(ConnectMessage(), kRepairRunning);
+  }
+}
+
+// A file that is not there is no repair: the load's own error comes out.
+TEST_F(LockedConfig, AMissingFileLeavesTheOpenError) {
+  const std::u16string missing = Folder() + u"Olm.ini";
   try {
-    getConnectInfo(GlobDefs::iaKALOS, Folder());
+    getConnectInfo(GlobDefs::iaOLM, Folder());
     ADD_FAILURE() << "no exception";
   } catch (const EFOpenError& error) {
-    EXPECT_EQ(error.FileName(), fileName_);
-    EXPECT_EQ(error.OSErrorCode(), static_cast<std::uint32_t>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(error.FileName(), missing);
+    EXPECT_EQ(error.OSErrorCode(), static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND));
   }
 }
 

@@ -54,8 +54,8 @@ TEST_F(LoginDialog, TypingStopsAtTwentyAndFifteenCharactersAndEnterIsOk) {
                      Answer(driver, u"ABCDEFGHIJKLMNOPQRSTUVWXY", u"abcdefghijklmnopqrst",
                             [](DialogDriver& d, HWND) { d.PressKey(VK_RETURN); });
                    });
-  EXPECT_EQ(Utf8(ServerLoginUser), "ABCDEFGHIJKLMNOPQRST");
-  EXPECT_EQ(Utf8(ServerLoginPassword), "abcdefghijklmno");
+  EXPECT_EQ(Utf8(ServerLoginUser()), "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(Utf8(ServerLoginPassword()), "abcdefghijklmno");
   EXPECT_EQ(Utf8(service.Params().Text()), "user_name=ABCDEFGHIJKLMNOPQRST\r\npassword=abcdefghijklmno\r\n");
 }
 
@@ -67,8 +67,8 @@ TEST_F(LoginDialog, EscapeAndTheCloseBoxCancel) {
   for (const auto& close : closings) {
     test::WhileShown([&] { PromptServiceLogin(service); },
                      [&](DialogDriver& driver) { Answer(driver, u"JINY", u"jine-heslo", close); });
-    EXPECT_EQ(Utf8(ServerLoginUser), "SYSDBA");
-    EXPECT_EQ(ServerLoginPassword, DefaultServerPassword());
+    EXPECT_EQ(Utf8(ServerLoginUser()), "SYSDBA");
+    EXPECT_EQ(ServerLoginPassword(), DefaultServerPassword());
     EXPECT_EQ(Utf8(service.Params().Text()), "user_name=SYSDBA\r\npassword=stare-heslo\r\n");
   }
 }
@@ -79,7 +79,7 @@ TEST_F(LoginDialog, OkWithAnEmptyPasswordRemovesIt) {
                      Answer(driver, u"SPRAVCE", u"", [](DialogDriver& d, HWND) { d.PressKey(VK_RETURN); });
                    });
   EXPECT_EQ(Utf8(service.Params().Text()), "user_name=SPRAVCE\r\n");
-  EXPECT_EQ(ServerLoginPassword, u"");
+  EXPECT_EQ(ServerLoginPassword(), u"");
 }
 
 }  // namespace
