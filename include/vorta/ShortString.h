@@ -25,6 +25,7 @@ class TShortString {
   // A longer text is cut to its first Capacity bytes.
   TShortString(std::string_view text) { Assign(text); }  // NOLINT: converts like the texts it stands for
   TShortString(const char* text) : TShortString(std::string_view(text ? text : "")) {}
+  TShortString(const std::string& text) : TShortString(std::string_view(text)) {}
 
   void Assign(std::string_view text) {
     length_ = static_cast<std::uint8_t>(std::min(text.size(), Capacity));

@@ -178,7 +178,7 @@ TEST_F(SharingTest, ExistingShareIsReplacedAndDuplicateCountsAsSuccess) {
     shares.log.clear();
     shares.deleteStatus = 0;
     shares.addStatus = 2118;
-    EXPECT_EQ(Share("DATA", "C:\\Nova", "nová", TTypSdileni::TTSZapisCteni), 0);
+    EXPECT_EQ(Share("DATA", "C:\\Nova", "nova", TTypSdileni::TTSZapisCteni), 0);
     EXPECT_EQ(shares.log.at(4), "delete DATA");
     EXPECT_EQ(shares.log.at(5), "add DATA");
     EXPECT_EQ(unc.View(), "\\\\PC1\\DATA\\");

@@ -6,7 +6,6 @@
 #include <windows.h>
 #include <lmcons.h>
 #include <lmshare.h>
-#include <svrapi.h>  // share_info_50; packed to single bytes like the 9x service lays it out
 
 #include <algorithm>
 #include <array>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/Library.h"
+#include "platform/win32/ShareInfo50.h"
 #include "platform/win32/Wide.h"
 
 namespace vorta::platform {
@@ -34,16 +34,6 @@ static_assert(offsetof(SHARE_INFO_502, shi502_reserved) == (kPointer == 8 ? 56 :
 static_assert(offsetof(SHARE_INFO_502, shi502_security_descriptor) == (kPointer == 8 ? 64 : 36));
 static_assert(sizeof(SHARE_INFO_502) == (kPointer == 8 ? 72 : 40));
 
-static_assert(sizeof(share_info_50::shi50_netname) == 13);
-static_assert(offsetof(share_info_50, shi50_type) == 13);
-static_assert(offsetof(share_info_50, shi50_flags) == 14);
-static_assert(offsetof(share_info_50, shi50_remark) == 16);
-static_assert(offsetof(share_info_50, shi50_path) == 16 + kPointer);
-static_assert(offsetof(share_info_50, shi50_rw_password) == 16 + 2 * kPointer);
-static_assert(sizeof(share_info_50::shi50_rw_password) == 9);
-static_assert(offsetof(share_info_50, shi50_ro_password) == 25 + 2 * kPointer);
-static_assert(sizeof(share_info_50::shi50_ro_password) == 9);
-static_assert(sizeof(share_info_50) == (kPointer == 8 ? 50 : 42));
 
 // netapi32.dll
 using NtShareAdd = DWORD(WINAPI*)(wchar_t* server, DWORD level, BYTE* buffer, DWORD* parmErr);
@@ -96,7 +86,7 @@ class Win32ShareLibrary final : public ShareLibrary {
 
   std::uint32_t AddShare(const ShareRecord50& r) override {
     std::vector<char> remark = Copy(r.remark), path = Copy(r.path);
-    share_info_50 record{};
+    ShareInfo50 record{};
     r.netName.copy(record.shi50_netname, sizeof record.shi50_netname - 1);
     record.shi50_type = r.type;
     record.shi50_flags = r.flags;
@@ -118,12 +108,12 @@ class Win32ShareLibrary final : public ShareLibrary {
   std::uint32_t SharePath(const std::string& server, const std::string& netName, std::uint16_t bufferSize,
                           std::string& path) override {
     // The service writes the record at the start and the texts it points to after it.
-    std::vector<char> buffer(std::max<std::size_t>(bufferSize, sizeof(share_info_50)));
+    std::vector<char> buffer(std::max<std::size_t>(bufferSize, sizeof(ShareInfo50)));
     unsigned short total = 0;
     const unsigned status = Find<SvrShareGetInfo>(ShareEntry::NetShareGetInfo)(
         server.c_str(), netName.c_str(), 50, buffer.data(), bufferSize, &total);
     if (status == 0) {
-      const auto* record = reinterpret_cast<const share_info_50*>(buffer.data());
+      const auto* record = reinterpret_cast<const ShareInfo50*>(buffer.data());
       path = record->shi50_path ? record->shi50_path : "";
     }
     return status;

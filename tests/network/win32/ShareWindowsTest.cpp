@@ -5,7 +5,6 @@
 
 #include <windows.h>
 #include <lmshare.h>
-#include <svrapi.h>
 
 #include <cstring>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "network/ShareFakes.h"
 #include "platform/Library.h"
+#include "platform/win32/ShareInfo50.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "vorta/SitSdileni.h"
@@ -99,7 +99,7 @@ unsigned WINAPI SvrAdd(const char* server, short level, const char* buffer, unsi
   recorded.level = level;
   recorded.size50 = size;
   recorded.record50.assign(buffer, buffer + size);
-  const auto* r = reinterpret_cast<const share_info_50*>(buffer);
+  const auto* r = reinterpret_cast<const platform::ShareInfo50*>(buffer);
   recorded.remark50 = r->shi50_remark;
   recorded.path50 = r->shi50_path;
   return 2118;
@@ -115,14 +115,14 @@ unsigned WINAPI SvrGetInfo(const char* server, const char* netName, short level,
                            unsigned short size, unsigned short* total) {
   recorded.calls.push_back(std::string("NetShareGetInfo ") + server + " " + netName + " " + std::to_string(level));
   const char path[] = "C:\\DATA\\";
-  const unsigned short needed = sizeof(share_info_50) + sizeof path;
+  const unsigned short needed = sizeof(platform::ShareInfo50) + sizeof path;
   *total = needed;
   if (std::string(netName) != "DATA") return 2310;
   if (size < needed) return 2123;
-  auto* r = reinterpret_cast<share_info_50*>(buffer);
+  auto* r = reinterpret_cast<platform::ShareInfo50*>(buffer);
   std::memset(r, 0, sizeof *r);
   std::strcpy(r->shi50_netname, "DATA");
-  r->shi50_path = buffer + sizeof(share_info_50);
+  r->shi50_path = buffer + sizeof(platform::ShareInfo50);
   std::memcpy(r->shi50_path, path, sizeof path);
   return 0;
 }
@@ -159,7 +159,7 @@ TEST_F(ShareRecordsTest, NtLevel502Record) {
   test::ReportedFamily nt(platform::PlatformWinNT);
   ScopedOverride<platform::VersionQuery> useVersion(nt);
   TShortPath unc;
-  ASSERT_EQ(DejSdiletAdresar(ToAnsi(u"Účty"), "c:\\Data\\", "Poznámka", TTypSdileni::TTSPouzeCteni, unc), 0);
+  ASSERT_EQ(DejSdiletAdresar(ToAnsi(u"Účty"), "c:\\Data\\", ToAnsi(u"Poznámka"), TTypSdileni::TTSPouzeCteni, unc), 0);
   EXPECT_EQ(recorded.calls, (std::vector<std::string>{"load netapi32.dll", "NetShareDel", "NetShareAdd", "free 1"}));
   EXPECT_EQ(recorded.deleted16, u"ÚČTY");
   EXPECT_TRUE(recorded.serverNull);
@@ -191,17 +191,17 @@ TEST_F(ShareRecordsTest, Win9xLevel50Record) {
   ScopedOverride<platform::VersionQuery> useVersion(win9x);
   TShortPath unc;
   // 2118 from the creation counts as success.
-  ASSERT_EQ(DejSdiletAdresar("dlouhejmenosdileni", "c:\\Data", "Poznámka", TTypSdileni::TTSZapisCteni, unc), 0);
+  ASSERT_EQ(DejSdiletAdresar("dlouhejmenosdileni", "c:\\Data", ToAnsi(u"Poznámka"), TTypSdileni::TTSZapisCteni, unc), 0);
   EXPECT_EQ(recorded.calls, (std::vector<std::string>{"load svrapi.dll", "NetShareDel", "NetShareAdd", "free 2"}));
   EXPECT_EQ(recorded.deleted8, "DLOUHEJMENOS");
   EXPECT_TRUE(recorded.serverNull);
   EXPECT_EQ(recorded.level, 50u);
-  ASSERT_EQ(recorded.size50, sizeof(share_info_50));
-  share_info_50 r;
+  ASSERT_EQ(recorded.size50, sizeof(platform::ShareInfo50));
+  platform::ShareInfo50 r;
   std::memcpy(&r, recorded.record50.data(), sizeof r);
   EXPECT_EQ(std::string(r.shi50_netname, sizeof r.shi50_netname), std::string("DLOUHEJMENOS\0", 13));
   EXPECT_EQ(r.shi50_type, STYPE_DISKTREE);
-  EXPECT_EQ(r.shi50_flags, SHI50F_PERSIST | SHI50F_FULL);
+  EXPECT_EQ(r.shi50_flags, platform::kShi50fPersist | platform::kShi50fFull);
   EXPECT_EQ(recorded.remark50, ToAnsi(u"Poznámka"));
   EXPECT_EQ(recorded.path50, "C:\\DATA\\");
   EXPECT_EQ(std::string(r.shi50_rw_password, 9), std::string(9, '\0'));
@@ -211,7 +211,7 @@ TEST_F(ShareRecordsTest, Win9xLevel50Record) {
   recorded = Recorded{};
   ASSERT_EQ(DejSdiletAdresar("data", "C:\\Data\\", "", TTypSdileni::TTSPouzeCteni, unc), 0);
   std::memcpy(&r, recorded.record50.data(), sizeof r);
-  EXPECT_EQ(r.shi50_flags, SHI50F_PERSIST | SHI50F_RDONLY);
+  EXPECT_EQ(r.shi50_flags, platform::kShi50fPersist | platform::kShi50fRdonly);
   EXPECT_EQ(recorded.path50, "C:\\DATA\\");
 }
 
