@@ -195,6 +195,10 @@ TEST_F(AccessRightsWindowsTest, SystemBuiltListsAreMergedByTheRules) {
     ASSERT_TRUE(BuildGrantedDacl(old, sid, kFull, granted));
     EXPECT_EQ(SystemEntries(granted.acl.data()), c.expected);
   }
+  // An object without a list gets one that holds the new entry alone.
+  GrantedDacl granted;
+  ASSERT_TRUE(BuildGrantedDacl(platform::ObjectDacl{}, sid, kFull, granted));
+  EXPECT_EQ(SystemEntries(granted.acl.data()), Table{added});
 }
 
 // A real folder: the list the library hands the system keeps the folder's entries of other accounts in
