@@ -34,7 +34,6 @@ static_assert(offsetof(SHARE_INFO_502, shi502_reserved) == (kPointer == 8 ? 56 :
 static_assert(offsetof(SHARE_INFO_502, shi502_security_descriptor) == (kPointer == 8 ? 64 : 36));
 static_assert(sizeof(SHARE_INFO_502) == (kPointer == 8 ? 72 : 40));
 
-
 // netapi32.dll
 using NtShareAdd = DWORD(WINAPI*)(wchar_t* server, DWORD level, BYTE* buffer, DWORD* parmErr);
 using NtShareDel = DWORD(WINAPI*)(wchar_t* server, wchar_t* netName, DWORD reserved);
