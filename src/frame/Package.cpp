@@ -11,6 +11,7 @@
 #include "vorta/GlobDefs.h"
 #include "vorta/LoginSvc_f.h"
 #include "vorta/RegUtils.h"
+#include "vorta/SitSdileni.h"
 #include "vorta/SpecDBFunc.h"
 #include "vorta/WinUtils.h"
 
@@ -22,6 +23,7 @@ const std::array kUnits = {
     TUnitEntry{u"FB_Consts", &vorta::FB_Consts::initialization, &vorta::FB_Consts::Finalization},
     TUnitEntry{u"SpecDBFunc", &vorta::SpecDBFunc::initialization, &vorta::SpecDBFunc::Finalization},
     TUnitEntry{u"LoginSvc_f", &vorta::LoginSvc_f::initialization, &vorta::LoginSvc_f::Finalization},
+    TUnitEntry{u"SitSdileni", &vorta::SitSdileni::initialization, &vorta::SitSdileni::Finalization},
     TUnitEntry{u"WinUtils", &vorta::WinUtils::initialization, &vorta::WinUtils::Finalization},
     TUnitEntry{u"DateTimeDefs", &vorta::DateTimeDefs::initialization, &vorta::DateTimeDefs::Finalization},
     TUnitEntry{u"FmtDateStr", &vorta::FmtDateStr::initialization, &vorta::FmtDateStr::Finalization},
