@@ -36,6 +36,14 @@ class FolderToPick {
     top_ = std::filesystem::path(L"C:\\") / (L"vorta-ui-test-" + std::to_wstring(::GetCurrentProcessId()));
     const std::filesystem::path folder = top_ / u"Vybraná složka";
     std::filesystem::create_directories(folder);
+    // The shell's items of a folder carry its times, the time of last access too, and the dialog finds
+    // the preselected folder by comparing the items it parses from the path with those it lists. The
+    // first read of a new folder moves its access time (once: the file system then keeps it until the
+    // folder changes), so a first read between the parse and the listing would make them differ. The
+    // folders are read here first.
+    for (const std::filesystem::path& read : {top_, folder}) {
+      for (const auto& entry : std::filesystem::directory_iterator(read)) static_cast<void>(entry);
+    }
     wchar_t longPath[MAX_PATH];
     const DWORD length = ::GetLongPathNameW(folder.c_str(), longPath, MAX_PATH);
     EXPECT_GT(length, 0u) << "cannot create " << folder.string();
@@ -72,11 +80,14 @@ std::u16string TreeItemText(HWND dialog, WPARAM which) {
 }
 
 // Presses the button once the preselected folder is selected in the tree: the shell may still be
-// filling the tree when the dialog shows.
+// filling the tree when the dialog shows. Rooted at the whole namespace it expands the desktop, the
+// computer and the drive first, which on a loaded machine takes seconds; the wait is generous so that
+// only a selection that never comes fails.
 void PressWhenPreselected(HWND dialog, int button, const std::u16string& folder) {
   const std::u16string name = folder.substr(folder.find_last_of(u'\\') + 1);
   std::u16string selected;
-  for (int attempt = 0; attempt < 100 && (selected = TreeItemText(dialog, TVGN_CARET)) != name; ++attempt) ::Sleep(50);
+  const DWORD start = ::GetTickCount();
+  while ((selected = TreeItemText(dialog, TVGN_CARET)) != name && ::GetTickCount() - start < 30000) ::Sleep(50);
   EXPECT_EQ(Utf8(selected), Utf8(name)) << "the preselected folder is not selected";
   HWND control = ::GetDlgItem(dialog, button);
   ASSERT_NE(control, nullptr) << "no button " << button;
