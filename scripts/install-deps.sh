@@ -9,6 +9,7 @@ set -euo pipefail
 programs=(
   cmake:cmake
   g++:g++
+  clang++:clang
   make:make
   x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64
   x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64
@@ -33,7 +34,7 @@ programs=(
   xwininfo:x11-utils
 )
 # Packages that bring no program of the table: libraries and sources the builds and tests use.
-libraries=(googletest libfbclient2 firebird-dev)
+libraries=(googletest libfbclient2 firebird-dev libclang-rt-14-dev)
 
 program_present() {
   if [[ $1 == /* ]]; then [[ -x $1 ]]; else command -v "$1" >/dev/null 2>&1; fi

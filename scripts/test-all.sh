@@ -10,7 +10,7 @@ cd "$ROOT"
 # Everything the run calls is installed first and checked, so that a missing program is named with
 # its package here rather than failing half-way with "command not found".
 "$ROOT/scripts/install-deps.sh"
-"$ROOT/scripts/build.sh" linux win64 win32
+"$ROOT/scripts/build.sh" linux win64 win32 clang
 
 # Wine's programs are called one way throughout: the 64-bit loader and server of Debian's wine64
 # (CMake's test emulator is the same loader, cmake/mingw-x86_64.cmake).
@@ -52,6 +52,13 @@ status=0
 echo "== native tests"
 # The database tests must run here, against the server started above, not be skipped.
 VORTA_REQUIRE_FIREBIRD=1 ctest --test-dir build/linux --output-on-failure || status=1
+echo "== native tests built by clang with the address, leak and undefined-behaviour sanitizers"
+# Any report of a sanitizer ends its program with a failure, so it fails its test.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  VORTA_REQUIRE_FIREBIRD=1 ctest --test-dir build/clang --output-on-failure || status=1
+echo "== fuzz targets, ${VORTA_FUZZ_SECONDS:-30} s each"
+"$ROOT/scripts/fuzz.sh" "${VORTA_FUZZ_SECONDS:-30}" "$ROOT/build/clang" || status=1
 echo "== Windows x86_64 tests under Wine"
 # The Czech locale gives Wine the Central European ANSI code page (1250), as on the applications' machines.
 LC_ALL=cs_CZ.UTF-8 ctest --test-dir build/win64 --output-on-failure || status=1
