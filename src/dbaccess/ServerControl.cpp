@@ -101,7 +101,7 @@ bool IsIBServerRunning() {
   const platform::ServiceHandle manager = Services().OpenManager(u"", platform::scaccess::ManagerConnect);
   if (!manager) return false;
   const platform::ServiceHandle service =
-      Services().OpenService(manager.get(), kServiceName, platform::scaccess::QueryStatus);
+      Services().OpenByName(manager.get(), kServiceName, platform::scaccess::QueryStatus);
   if (!service) return false;
   std::uint32_t state = platform::svcstate::Stopped;
   if (!Services().QueryState(service.get(), state)) return false;
@@ -116,7 +116,7 @@ bool StartIBServer(bool AsService) {
     const platform::ServiceHandle manager =
         Services().OpenManager(u"", platform::scaccess::GenericRead | platform::scaccess::GenericExecute);
     const platform::ServiceHandle service =
-        manager ? Services().OpenService(manager.get(), kServiceName, platform::scaccess::Start)
+        manager ? Services().OpenByName(manager.get(), kServiceName, platform::scaccess::Start)
                 : platform::ServiceHandle();
     if (service) {
       if (Services().Start(service.get())) {
@@ -146,7 +146,7 @@ bool ShutDownServer(bool AskFirst, WinUtils::HWND Owner) {
         Services().OpenManager(u"", platform::scaccess::GenericRead | platform::scaccess::GenericExecute);
     if (!manager) RaiseError(errors.LastError());
     const platform::ServiceHandle service =
-        Services().OpenService(manager.get(), kServiceName, platform::scaccess::Stop);
+        Services().OpenByName(manager.get(), kServiceName, platform::scaccess::Stop);
     if (!service) {
       const std::uint32_t error = errors.LastError();
       if (error != platform::svcerror::DoesNotExist) RaiseError(error);

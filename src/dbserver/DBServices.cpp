@@ -31,7 +31,7 @@ struct OpenedService {
 OpenedService Open(const std::u16string& name, std::uint32_t managerAccess, std::uint32_t serviceAccess) {
   OpenedService opened;
   opened.manager = Control().OpenManager(u"", managerAccess);
-  if (opened.manager) opened.service = Control().OpenService(opened.manager.get(), name, serviceAccess);
+  if (opened.manager) opened.service = Control().OpenByName(opened.manager.get(), name, serviceAccess);
   return opened;
 }
 

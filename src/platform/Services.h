@@ -81,7 +81,7 @@ class ServiceControl {
   virtual ~ServiceControl() = default;
   // The manager of the machine (empty: this computer), opened with the rights.
   virtual ServiceHandle OpenManager(const std::u16string& machine, std::uint32_t access) = 0;
-  virtual ServiceHandle OpenService(ServiceHandle::Handle manager, const std::u16string& name,
+  virtual ServiceHandle OpenByName(ServiceHandle::Handle manager, const std::u16string& name,
                                     std::uint32_t access) = 0;
   // The service's current state (svcstate).
   virtual bool QueryState(ServiceHandle::Handle service, std::uint32_t& state) = 0;

@@ -10,7 +10,7 @@ namespace {
 class NoServiceControl final : public ServiceControl {
  public:
   ServiceHandle OpenManager(const std::u16string&, std::uint32_t) override { return Refused<ServiceHandle>(); }
-  ServiceHandle OpenService(ServiceHandle::Handle, const std::u16string&, std::uint32_t) override {
+  ServiceHandle OpenByName(ServiceHandle::Handle, const std::u16string&, std::uint32_t) override {
     return Refused<ServiceHandle>();
   }
   bool QueryState(ServiceHandle::Handle, std::uint32_t&) override { return Refused<bool>(); }

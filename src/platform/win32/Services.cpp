@@ -19,7 +19,7 @@ class Win32ServiceControl final : public ServiceControl {
     return Own(::OpenSCManagerW(machine.empty() ? nullptr : W(machine), nullptr, access));
   }
 
-  ServiceHandle OpenService(ServiceHandle::Handle manager, const std::u16string& name, std::uint32_t access) override {
+  ServiceHandle OpenByName(ServiceHandle::Handle manager, const std::u16string& name, std::uint32_t access) override {
     return Own(::OpenServiceW(H(manager), W(name), access));
   }
 

@@ -84,7 +84,7 @@ TEST_F(ServerControlWindows, TheServerRunsWithItsWindowOrItsServiceInAnyStateBut
     EXPECT_TRUE(IsIBGuardianRunning());
     EXPECT_FALSE(IsIBServerRunning());
   }
-  TestService service({.exactName = u"InterBaseServer", .arguments = u"--start-delay 60000"});
+  TestService service(TestService::Options().ExactName(u"InterBaseServer").Arguments(u"--start-delay 60000"));
   ASSERT_TRUE(service.Installed());
   EXPECT_FALSE(IsIBServerRunning());  // installed, stopped
   ::SC_HANDLE manager = ::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
@@ -157,7 +157,7 @@ TEST_F(ServerControlWindows, ShutDownGivesUpAfterFifteenPolls) {
 }
 
 TEST_F(ServerControlWindows, ShutDownStopsTheServiceAndAcceptsOneThatIsNotActive) {
-  TestService service({.exactName = u"InterBaseServer"});
+  TestService service(TestService::Options().ExactName(u"InterBaseServer"));
   ASSERT_TRUE(service.Installed());
   EXPECT_TRUE(ShutDownServer(false, 0));  // installed but stopped: 1062 is no error
   ASSERT_TRUE(service.StartAndWait());
@@ -168,7 +168,7 @@ TEST_F(ServerControlWindows, ShutDownStopsTheServiceAndAcceptsOneThatIsNotActive
 }
 
 TEST_F(ServerControlWindows, ARefusedStopRaisesTheSystemsError) {
-  TestService service({.exactName = u"InterBaseServer", .arguments = u"--no-stop"});
+  TestService service(TestService::Options().ExactName(u"InterBaseServer").Arguments(u"--no-stop"));
   ASSERT_TRUE(service.StartAndWait());
   try {
     ShutDownServer(false, 0);
@@ -237,7 +237,7 @@ TEST_F(StartIBServerWindows, StartsTheProgramFromAFolderWithABlank) {
 
 TEST_F(StartIBServerWindows, AsAServiceStartsTheServiceAndLeavesARunningOneAlone) {
   if (!directory_.RemoveKey()) GTEST_SKIP() << "this machine has InterBase installed";
-  TestService service({.exactName = u"InterBaseServer"});
+  TestService service(TestService::Options().ExactName(u"InterBaseServer"));
   ASSERT_TRUE(service.Installed());
   EXPECT_TRUE(StartIBServer(true));
   EXPECT_TRUE(service.WaitForState(SERVICE_RUNNING));
@@ -252,7 +252,7 @@ TEST_F(StartIBServerWindows, AsAServiceStartsTheServiceAndLeavesARunningOneAlone
 
 TEST_F(StartIBServerWindows, AServiceTheManagerRefusesFallsBackToTheProgram) {
   if (!directory_.RemoveKey()) GTEST_SKIP() << "this machine has InterBase installed";
-  TestService service({.exactName = u"InterBaseServer", .startType = SERVICE_DISABLED});
+  TestService service(TestService::Options().ExactName(u"InterBaseServer").StartType(SERVICE_DISABLED));
   EXPECT_FALSE(StartIBServer(true));
   EXPECT_EQ(Messages(), (std::vector<std::u16string>{kNotInstalled, kCannotStart}));
 }

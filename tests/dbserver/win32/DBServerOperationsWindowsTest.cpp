@@ -135,7 +135,9 @@ TEST_F(ServerOperationsWindows, AsAProgramLaunchesTheGuardianOrTheServerFromBinW
     EXPECT_TRUE(ui_.Calls().empty()) << ui_.Transcript();
     for (const std::uint32_t step : clock.sleeps) EXPECT_EQ(step, 100u);
     EXPECT_LE(clock.Slept(), 10000u);
-    if (std::u16string(c.windowClass) == kGuardClass) EXPECT_EQ(clock.Slept(), 10000u);  // no server window came
+    if (std::u16string(c.windowClass) == kGuardClass) {
+      EXPECT_EQ(clock.Slept(), 10000u);  // no server window came
+    }
     test::EndProgramsWithWindowOf(kServerClass);
     test::EndProgramsWithWindowOf(kGuardClass);
   }
@@ -186,8 +188,8 @@ TEST_F(ServerOperationsWindows, ALaunchTheShellRefusesShowsTheSystemsText) {
 }
 
 TEST_F(ServerOperationsWindows, AsServicesTheGuardiansServiceIsStartedWhenItsProgramIsInstalled) {
-  TestService guardian({.suffix = u"_FirebirdGuardianDefaultInstance"});
-  TestService server({.suffix = u"_FirebirdServerDefaultInstance"});
+  TestService guardian(TestService::Options().Suffix(u"_FirebirdGuardianDefaultInstance"));
+  TestService server(TestService::Options().Suffix(u"_FirebirdServerDefaultInstance"));
   ASSERT_TRUE(guardian.Installed() && server.Installed());
   Install(true);
 
@@ -212,8 +214,8 @@ TEST_F(ServerOperationsWindows, AsServicesTheGuardiansServiceIsStartedWhenItsPro
 }
 
 TEST_F(ServerOperationsWindows, WithoutTheGuardiansProgramTheServersServiceIsStarted) {
-  TestService guardian({.suffix = u"_FirebirdGuardianDefaultInstance"});
-  TestService server({.suffix = u"_FirebirdServerDefaultInstance"});
+  TestService guardian(TestService::Options().Suffix(u"_FirebirdGuardianDefaultInstance"));
+  TestService server(TestService::Options().Suffix(u"_FirebirdServerDefaultInstance"));
   Install(false);
   StartDBServer(true, true);
   EXPECT_EQ(server.State(), static_cast<DWORD>(SERVICE_RUNNING));
@@ -233,7 +235,7 @@ TEST_F(ServerOperationsWindows, RunningMeansAWindowOfTheClassOrARunningService) 
     WindowProgram window(kGuardClass, u"");
     EXPECT_TRUE(IsGuardRunningExt());
   }
-  TestService server({.suffix = u"_FirebirdServerDefaultInstance"});
+  TestService server(TestService::Options().Suffix(u"_FirebirdServerDefaultInstance"));
   EXPECT_FALSE(IsServerRunningExt());  // installed, stopped
   ASSERT_TRUE(server.StartAndWait());
   EXPECT_TRUE(IsServerRunningExt());
@@ -276,7 +278,7 @@ TEST_F(ServerOperationsWindows, AWindowThatStaysIsGivenTenSeconds) {
 // Without a kind every name is empty: no service is looked for (an empty part would name whatever
 // service the manager lists first), no window, no installation.
 TEST_F(ServerOperationsWindows, WithoutAKindNothingIsStartedOrStopped) {
-  TestService other({.suffix = u"_FirebirdServerDefaultInstance"});
+  TestService other(TestService::Options().Suffix(u"_FirebirdServerDefaultInstance"));
   ASSERT_TRUE(other.StartAndWait());
   WindowProgram server(kServerClass, u"FireBird Server");
   Install(true);

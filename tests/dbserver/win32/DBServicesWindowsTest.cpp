@@ -33,7 +33,7 @@ class DBServicesWindows : public ::testing::Test {
 const std::vector<ScreenCursor> kHourglassThenDefault = {ScreenCursor::Hourglass, ScreenCursor::Default};
 
 TEST_F(DBServicesWindows, StartsAndStopsTheServiceAndLeavesAServiceInItsStateAlone) {
-  TestService service({});
+  TestService service{TestService::Options()};
   ASSERT_TRUE(service.Installed());
   EXPECT_EQ(GetServiceStatus(service.Name()), ssStopped);
 
@@ -59,7 +59,7 @@ TEST_F(DBServicesWindows, StartsAndStopsTheServiceAndLeavesAServiceInItsStateAlo
 // time, so the test does not wait the ten seconds.
 TEST_F(DBServicesWindows, AServiceStillPendingAfterTenPollsAnswersThePendingState) {
   {
-    TestService slowStart({.suffix = u"_start", .arguments = u"--start-delay 60000"});
+    TestService slowStart(TestService::Options().Suffix(u"_start").Arguments(u"--start-delay 60000"));
     ASSERT_TRUE(slowStart.Installed());
     test::StepClock clock;
     platform::ScopedOverride<platform::Clock> useClock(clock);
@@ -68,7 +68,7 @@ TEST_F(DBServicesWindows, AServiceStillPendingAfterTenPollsAnswersThePendingStat
     EXPECT_EQ(ui_.Cursors(), kHourglassThenDefault);
   }
   {
-    TestService slowStop({.suffix = u"_stop", .arguments = u"--stop-delay 60000"});
+    TestService slowStop(TestService::Options().Suffix(u"_stop").Arguments(u"--stop-delay 60000"));
     ASSERT_TRUE(slowStop.StartAndWait());
     test::StepClock clock;
     platform::ScopedOverride<platform::Clock> useClock(clock);
@@ -80,7 +80,7 @@ TEST_F(DBServicesWindows, AServiceStillPendingAfterTenPollsAnswersThePendingStat
 TEST_F(DBServicesWindows, ARefusedRequestAnswersError) {
   {
     // The manager refuses to start a disabled service.
-    TestService disabled({.suffix = u"_disabled", .startType = SERVICE_DISABLED});
+    TestService disabled(TestService::Options().Suffix(u"_disabled").StartType(SERVICE_DISABLED));
     ASSERT_EQ(GetServiceStatus(disabled.Name()), ssStopped);
     test::StepClock clock;
     platform::ScopedOverride<platform::Clock> useClock(clock);
@@ -90,7 +90,7 @@ TEST_F(DBServicesWindows, ARefusedRequestAnswersError) {
   }
   {
     // A running service that accepts no stop control.
-    TestService unstoppable({.suffix = u"_nostop", .arguments = u"--no-stop"});
+    TestService unstoppable(TestService::Options().Suffix(u"_nostop").Arguments(u"--no-stop"));
     ASSERT_TRUE(unstoppable.StartAndWait());
     test::StepClock clock;
     platform::ScopedOverride<platform::Clock> useClock(clock);
@@ -140,7 +140,7 @@ TEST_F(DBServicesWindows, NamesOfNoServiceAnswerUnknownAndFindNothing) {
 
 TEST_F(DBServicesWindows, ReadsAndChangesTheStartType) {
   const std::u16string display = u"Vorta test – služba Žluťoučký kůň";
-  TestService service({.displayName = display});
+  TestService service(TestService::Options().DisplayName(display));
   ASSERT_TRUE(service.Installed());
   std::u16string shown;
   bool enabled = false, autoStart = true;
@@ -192,7 +192,7 @@ std::vector<std::u16string> AllServiceNames(DWORD stateMask) {
 }
 
 TEST_F(DBServicesWindows, FindServiceMatchesAnyPartInAnyLetterCase) {
-  TestService service({.suffix = u"_FirebirdGuardianDefaultInstance_Žluťoučký"});
+  TestService service(TestService::Options().Suffix(u"_FirebirdGuardianDefaultInstance_Žluťoučký"));
   ASSERT_TRUE(service.Installed());
   const std::u16string parts[] = {u"firebirdguardian", u"FIREBIRDGUARDIANDEFAULTINSTANCE", u"guardiandefault",
                                   u"žluťoučký", u"ŽLUŤOUČKÝ", LowerCase(service.Name())};
@@ -208,8 +208,8 @@ TEST_F(DBServicesWindows, FindServiceMatchesAnyPartInAnyLetterCase) {
 }
 
 TEST_F(DBServicesWindows, FindServiceAnswersTheFirstMatchInTheManagersOrder) {
-  TestService first({.suffix = u"_A_společná"});
-  TestService second({.suffix = u"_B_společná"});
+  TestService first(TestService::Options().Suffix(u"_A_společná"));
+  TestService second(TestService::Options().Suffix(u"_B_společná"));
   ASSERT_TRUE(first.Installed() && second.Installed());
   const std::vector<std::u16string> all = AllServiceNames(SERVICE_STATE_ALL);
   std::u16string expected;
@@ -227,7 +227,7 @@ TEST_F(DBServicesWindows, FindServiceAnswersTheFirstMatchInTheManagersOrder) {
 // again from the first service every time) gives every service once, in the manager's order, whatever
 // the size of the part.
 TEST_F(DBServicesWindows, EveryServiceIsListedWhateverFitsOneBuffer) {
-  TestService extra({.suffix = std::u16string(100, u'x')});
+  TestService extra(TestService::Options().Suffix(std::u16string(100, u'x')));
   ASSERT_TRUE(extra.Installed());
   const std::vector<std::u16string> expected = AllServiceNames(SERVICE_STATE_ALL);
   ASSERT_GT(expected.size(), 10u);

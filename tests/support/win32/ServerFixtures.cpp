@@ -152,16 +152,22 @@ TestService::~TestService() {
   if (SC_HANDLE service = ::OpenServiceW(manager, W(name_), SERVICE_ALL_ACCESS)) {
     SERVICE_STATUS status{};
     if (::QueryServiceStatus(service, &status) && status.dwCurrentState != SERVICE_STOPPED) {
-      ::ControlService(service, SERVICE_CONTROL_STOP, &status);
-      if (!WaitForState(SERVICE_STOPPED, 3000)) {
+      // A service that takes the stop control stops; one that refuses it (pending, or accepting no stop)
+      // is told to end through its end event. Only when neither works is its process ended, which the
+      // manager may not notice.
+      if (!::ControlService(service, SERVICE_CONTROL_STOP, &status) || !WaitForState(SERVICE_STOPPED, 5000)) {
+        HANDLE end = ::CreateEventW(nullptr, TRUE, FALSE, W(u"VortaTestServiceEnd_" + name_));
+        if (end) ::SetEvent(end);
+        const bool ended = WaitForState(SERVICE_STOPPED, 5000);
+        if (end) ::CloseHandle(end);
         SERVICE_STATUS_PROCESS process{};
         DWORD needed = 0;
-        if (::QueryServiceStatusEx(service, SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&process), sizeof process,
+        if (!ended &&
+            ::QueryServiceStatusEx(service, SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&process), sizeof process,
                                    &needed) &&
             process.dwProcessId) {
           EndProcess(process.dwProcessId);
         }
-        WaitForState(SERVICE_STOPPED, 5000);
       }
     }
     ::DeleteService(service);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace vorta::test {
 
@@ -56,6 +57,12 @@ class TestService {
     std::u16string arguments;                 // for the service program: --start-delay 30000, --no-stop, ...
     DWORD startType = SERVICE_DEMAND_START;
     std::u16string displayName;               // empty: the name
+
+    Options& Suffix(std::u16string value) { return suffix = std::move(value), *this; }
+    Options& ExactName(std::u16string value) { return exactName = std::move(value), *this; }
+    Options& Arguments(std::u16string value) { return arguments = std::move(value), *this; }
+    Options& StartType(DWORD value) { return startType = value, *this; }
+    Options& DisplayName(std::u16string value) { return displayName = std::move(value), *this; }
   };
   explicit TestService(const Options& options);
   ~TestService();
