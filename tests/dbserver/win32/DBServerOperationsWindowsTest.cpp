@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "platform/System.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/StepClock.h"
 #include "support/TempDir.h"
@@ -273,6 +274,31 @@ TEST_F(ServerOperationsWindows, AWindowThatStaysIsGivenTenSeconds) {
   EXPECT_EQ(clock.sleeps, std::vector<std::uint32_t>(100, 100));
   EXPECT_NE(test::FindTopWindow(kServerClass), nullptr);
   EXPECT_TRUE(IsServerRunningExt());
+}
+
+// The Windows 9x family (which cannot be had here: its version is told by a fake) has no services: the
+// server is started as a program even when a service is asked for, and a running service is not seen.
+class Windows98 final : public platform::VersionQuery {
+ public:
+  bool Query(platform::OsVersion& version) override {
+    version = {platform::PlatformWin9x, 4, 10, 2222, u" A "};
+    return true;
+  }
+};
+
+TEST_F(ServerOperationsWindows, OnTheWindows9xFamilyTheServerIsAlwaysAProgram) {
+  TestService service(TestService::Options().Suffix(u"_FirebirdServerDefaultInstance"));
+  ASSERT_TRUE(service.StartAndWait());
+  Install(false);
+  Windows98 windows98;
+  platform::ScopedOverride<platform::VersionQuery> useVersion(windows98);
+  EXPECT_FALSE(IsServerRunningExt());
+  StartDBServer(true, false);
+  EXPECT_NE(test::FindTopWindow(kServerClass), nullptr);
+  EXPECT_EQ(Log(u"fbserver.exe"), LaunchedWithA());
+  StopDBServer();  // closes the window; the service is none of its business
+  EXPECT_EQ(test::FindTopWindow(kServerClass), nullptr);
+  EXPECT_EQ(service.State(), static_cast<DWORD>(SERVICE_RUNNING));
 }
 
 // Without a kind every name is empty: no service is looked for (an empty part would name whatever
