@@ -1,13 +1,15 @@
 // SpecDBFunc: the applications' access to their database, one header per concern:
 //   SpecDBFunc/Configuration.h        application folders, connection configuration, host name
 //   SpecDBFunc/ParametersAndLogin.h   connection parameters, the remembered server login, the login question
-// Server process control, backup and restore, maintenance and opening a database join here as they
-// are built.
+//   SpecDBFunc/ServerControl.h        the local InterBase server's windows, service, start and shut-down;
+//                                     whether InterBase or Firebird is installed
+// Backup and restore, maintenance and opening a database join here as they are built.
 #pragma once
 
 #include "vorta/Export.h"
 #include "vorta/SpecDBFunc/Configuration.h"
 #include "vorta/SpecDBFunc/ParametersAndLogin.h"
+#include "vorta/SpecDBFunc/ServerControl.h"
 
 namespace vorta::SpecDBFunc {
 

@@ -6,3 +6,9 @@
 namespace vorta::FB_Consts {
 frame::UnitLifetime& Lifetime();
 }
+namespace vorta::DBServices {
+frame::UnitLifetime& Lifetime();
+}
+namespace vorta::DBServerOperations {
+frame::UnitLifetime& Lifetime();
+}

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "vorta/DBServerOperations.h"
+#include "vorta/DBServices.h"
 #include "vorta/DateTimeDefs.h"
 #include "vorta/FB_Consts.h"
 #include "vorta/FileRoutines.h"
@@ -22,6 +24,9 @@ const std::array kUnits = {
     TUnitEntry{u"FileRoutines", &vorta::FileRoutines::initialization, &vorta::FileRoutines::Finalization},
     TUnitEntry{u"FB_Consts", &vorta::FB_Consts::initialization, &vorta::FB_Consts::Finalization},
     TUnitEntry{u"SpecDBFunc", &vorta::SpecDBFunc::initialization, &vorta::SpecDBFunc::Finalization},
+    TUnitEntry{u"DBServices", &vorta::DBServices::initialization, &vorta::DBServices::Finalization},
+    TUnitEntry{u"DBServerOperations", &vorta::DBServerOperations::initialization,
+               &vorta::DBServerOperations::Finalization},
     TUnitEntry{u"LoginSvc_f", &vorta::LoginSvc_f::initialization, &vorta::LoginSvc_f::Finalization},
     TUnitEntry{u"SitSdileni", &vorta::SitSdileni::initialization, &vorta::SitSdileni::Finalization},
     TUnitEntry{u"WinUtils", &vorta::WinUtils::initialization, &vorta::WinUtils::Finalization},

@@ -123,6 +123,8 @@ class RecordingWindowing final : public platform::Windowing {
     flashes.push_back({window, flags, count});
     return true;
   }
+  platform::WindowHandle FindTopLevel(const std::u16string&, const std::u16string*) override { return 0; }
+  bool Post(platform::WindowHandle, std::uint32_t) override { return false; }
   struct FlashCall {
     platform::WindowHandle window;
     std::uint32_t flags, count;

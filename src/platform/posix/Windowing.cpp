@@ -1,4 +1,4 @@
-// Off Windows there are no windows to style or flash: every call answers false.
+// Off Windows there are no windows to style, flash, find or post to: every call answers false or none.
 #include "platform/Windowing.h"
 
 #include <cerrno>
@@ -13,6 +13,11 @@ class NoWindowing final : public Windowing {
     return false;
   }
   bool Flash(WindowHandle, std::uint32_t, std::uint32_t) override { return false; }
+  WindowHandle FindTopLevel(const std::u16string&, const std::u16string*) override { return 0; }
+  bool Post(WindowHandle, std::uint32_t) override {
+    errno = ENOSYS;
+    return false;
+  }
 };
 
 }  // namespace

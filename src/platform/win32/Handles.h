@@ -14,6 +14,14 @@ struct FilePolicy {
 };
 using UniqueFile = UniqueHandle<FilePolicy>;
 
+// Processes, threads and other kernel objects, whose "no handle" is null.
+struct KernelObjectPolicy {
+  using Handle = HANDLE;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle h) { ::CloseHandle(h); }
+};
+using UniqueKernelObject = UniqueHandle<KernelObjectPolicy>;
+
 struct ModulePolicy {
   using Handle = HMODULE;
   static Handle Invalid() { return nullptr; }

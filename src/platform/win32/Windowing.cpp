@@ -1,7 +1,9 @@
-// Win32 windows: SetWindowLongPtrW(GWL_EXSTYLE) and FlashWindowEx.
+// Win32 windows: SetWindowLongPtrW(GWL_EXSTYLE), FlashWindowEx, FindWindowW and PostMessageW.
 #include "platform/Windowing.h"
 
 #include <windows.h>
+
+#include "platform/win32/Wide.h"
 
 namespace vorta::platform {
 namespace {
@@ -26,6 +28,14 @@ class Win32Windowing final : public Windowing {
     info.uCount = count;
     info.dwTimeout = 0;
     return ::FlashWindowEx(&info) != FALSE;
+  }
+
+  WindowHandle FindTopLevel(const std::u16string& className, const std::u16string* title) override {
+    return reinterpret_cast<WindowHandle>(::FindWindowW(W(className), title ? W(*title) : nullptr));
+  }
+
+  bool Post(WindowHandle window, std::uint32_t message) override {
+    return ::PostMessageW(reinterpret_cast<HWND>(window), message, 0, 0) != FALSE;
   }
 };
 

@@ -1,0 +1,28 @@
+// Off Windows there is no shell to open a Windows program with, and no Windows program to start.
+#include "platform/Programs.h"
+
+#include <cerrno>
+
+namespace vorta::platform {
+namespace {
+
+class NoPrograms final : public Programs {
+ public:
+  std::uintptr_t ShellOpen(const std::u16string&, const std::u16string&, const std::u16string&) override {
+    errno = ENOSYS;
+    return 0;  // as the shell answers when it is out of resources: a failure
+  }
+  bool StartProcess(const std::u16string&, std::uint32_t) override {
+    errno = ENOSYS;
+    return false;
+  }
+};
+
+}  // namespace
+
+Programs& Programs::Default() {
+  static NoPrograms programs;
+  return programs;
+}
+
+}  // namespace vorta::platform
