@@ -37,8 +37,8 @@ static_assert(sizeof(TSockAddr_Ipx) == 16 && offsetof(TSockAddr_Ipx, sa_netnum) 
 // The start-up information of Windows Sockets (the platform's WSADATA). Its field order differs
 // between 32-bit and 64-bit Windows, so it is declared as each lays it out; 400 bytes in a 32-bit
 // process, 408 in a 64-bit one. The Windows builds check it against the system's WSADATA.
-inline constexpr std::size_t WSADESCRIPTION_LEN = 256;
-inline constexpr std::size_t WSASYS_STATUS_LEN = 128;
+inline constexpr std::size_t WsaDescriptionLength = 256;
+inline constexpr std::size_t WsaSystemStatusLength = 128;
 #if UINTPTR_MAX > 0xFFFFFFFFu
 struct TWSAData {
   std::uint16_t wVersion;
@@ -46,8 +46,8 @@ struct TWSAData {
   std::uint16_t iMaxSockets;
   std::uint16_t iMaxUdpDg;
   char* lpVendorInfo;
-  char szDescription[WSADESCRIPTION_LEN + 1];
-  char szSystemStatus[WSASYS_STATUS_LEN + 1];
+  char szDescription[WsaDescriptionLength + 1];
+  char szSystemStatus[WsaSystemStatusLength + 1];
 };
 static_assert(sizeof(TWSAData) == 408 && offsetof(TWSAData, lpVendorInfo) == 8 &&
               offsetof(TWSAData, szDescription) == 16 && offsetof(TWSAData, szSystemStatus) == 273);
@@ -55,8 +55,8 @@ static_assert(sizeof(TWSAData) == 408 && offsetof(TWSAData, lpVendorInfo) == 8 &
 struct TWSAData {
   std::uint16_t wVersion;
   std::uint16_t wHighVersion;
-  char szDescription[WSADESCRIPTION_LEN + 1];
-  char szSystemStatus[WSASYS_STATUS_LEN + 1];
+  char szDescription[WsaDescriptionLength + 1];
+  char szSystemStatus[WsaSystemStatusLength + 1];
   std::uint16_t iMaxSockets;
   std::uint16_t iMaxUdpDg;
   char* lpVendorInfo;

@@ -29,7 +29,9 @@ class ReadOnlyLocalMachineKey : public test::RegistryTestKey {
     ASSERT_EQ(SetDacl(ReadOnly), ERROR_SUCCESS);
   }
   void TearDown() override {
-    if (Exists(key_)) EXPECT_EQ(SetDacl(FullAccess), ERROR_SUCCESS);
+    if (Exists(key_)) {
+      EXPECT_EQ(SetDacl(FullAccess), ERROR_SUCCESS);
+    }
     RegistryTestKey::TearDown();
   }
 
