@@ -18,7 +18,7 @@ int Admin(const Args& args) {
   return admin ? 0 : 1;
 }
 
-const CommandRegistrar kAdmin({"admin", ": zda je uživatel správcem (návratový kód 0 ano, 1 ne)", &Admin});
+const CommandRegistrar kAdmin({"admin", "(bez argumentů): zda je uživatel správcem (návratový kód 0 ano, 1 ne)", &Admin});
 
 }  // namespace
 }  // namespace vortactl
