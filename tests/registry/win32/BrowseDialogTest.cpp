@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, BrowseDialog,
                          ::testing::Values(DialogCase{"Ok", IDOK}, DialogCase{"Cancel", IDCANCEL}),
                          [](const ::testing::TestParamInfo<DialogCase>& param) { return std::string(param.param.name); });
 
-// A relative path has no drive part: the whole namespace, the desktop, is the root. A missing drive is
+// An empty or relative path has no drive part: the whole namespace, the desktop, is the root. A missing drive is
 // the root the shell makes of it: Windows finds no such drive and shows the whole namespace, Wine's
 // shell shows the drive as an empty root. Either way nothing is selected and Cancel leaves the folder.
 TEST(BrowseDialogBadFolder, CancelLeavesTheFolder) {
@@ -147,7 +147,7 @@ TEST(BrowseDialogBadFolder, CancelLeavesTheFolder) {
     std::u16string folder;
     bool wholeNamespace;
   };
-  const Case cases[] = {{u"relativní\\složka", true}, {u"Q:\\Chybí\\Složka", false}};
+  const Case cases[] = {{u"", true}, {u"relativní\\složka", true}, {u"Q:\\Chybí\\Složka", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.folder));
     std::u16string folder = c.folder;
