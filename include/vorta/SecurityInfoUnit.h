@@ -1,5 +1,10 @@
-// SecurityInfoUnit: security records and entry-point types of the platform, as the library's
-// routines use them.
+// SecurityInfoUnit: whether the current user, or the owner of an access token, belongs to the local
+// computer's built-in Administrators group (S-1-5-32-544); and the security records and entry-point
+// types of the platform, as the library's routines use them.
+//
+// Off Windows there are no access tokens: IsAdmin is true for the root user (effective user id 0)
+// only, and ISHandleAdministrator answers for this process's user given the current-process token's
+// pseudo handle (-4, as GetCurrentProcessToken gives it on Windows), false for any other value.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +14,37 @@
 #include "vorta/WinApi.h"
 
 namespace vorta::SecurityInfoUnit {
+
+// ---- Administrator check ----
+
+// The platform's identifier authority of a security identifier (SID_IDENTIFIER_AUTHORITY): six bytes,
+// the most significant first.
+struct TSIDIdentifierAuthority {
+  std::uint8_t Value[6];
+};
+static_assert(sizeof(TSIDIdentifierAuthority) == 6);
+
+// The NT authority, S-1-5. The platform's headers define a macro of this name (an initializer list);
+// a host that includes them first names this constant after #undef SECURITY_NT_AUTHORITY.
+#pragma push_macro("SECURITY_NT_AUTHORITY")
+#undef SECURITY_NT_AUTHORITY
+inline constexpr TSIDIdentifierAuthority SECURITY_NT_AUTHORITY = {{0, 0, 0, 0, 0, 5}};
+#pragma pop_macro("SECURITY_NT_AUTHORITY")
+
+// True when the calling thread's access token (when it impersonates), else the process's token, lists
+// the Administrators group among its groups, whatever the group's attributes: a membership that is
+// disabled or for deny only (an administrator without elevation) counts. The thread's token is opened
+// with the process's own rights. Any failure (a thread token that cannot be opened for another reason
+// than that there is none, groups that cannot be read, no memory) gives false; nothing is raised.
+VORTA_API bool IsAdmin();
+
+// The same question for a token the caller opened with query access (TOKEN_QUERY); the handle is
+// pointer-sized, as the platform's HANDLE, and stays open. False when its groups cannot be read.
+VORTA_API bool ISHandleAdministrator(std::uintptr_t aTokenHandle);
+
+// Unit start and stop (the unit keeps no state: both bodies are empty).
+VORTA_API void initialization();
+VORTA_API void Finalization();
 
 // ---- Access-control records and run-time entry points (used by SitSdileni's AddAccessRights) ----
 // Laid out as the platform lays them out (little-endian, natural alignment); the Windows builds

@@ -6,15 +6,19 @@
 
 #include "vorta/DBServerOperations.h"
 #include "vorta/DBServices.h"
+#include "vorta/BrowseForFolderUn.h"
 #include "vorta/DateTimeDefs.h"
 #include "vorta/FB_Consts.h"
 #include "vorta/FileRoutines.h"
 #include "vorta/FmtDateStr.h"
 #include "vorta/GlobDefs.h"
+#include "vorta/InstallFunc.h"
 #include "vorta/LoginSvc_f.h"
 #include "vorta/RegUtils.h"
+#include "vorta/SecurityInfoUnit.h"
 #include "vorta/SitSdileni.h"
 #include "vorta/SpecDBFunc.h"
+#include "vorta/TestSiteUn.h"
 #include "vorta/WinUtils.h"
 
 namespace {
@@ -33,6 +37,12 @@ const std::array kUnits = {
     TUnitEntry{u"DateTimeDefs", &vorta::DateTimeDefs::initialization, &vorta::DateTimeDefs::Finalization},
     TUnitEntry{u"FmtDateStr", &vorta::FmtDateStr::initialization, &vorta::FmtDateStr::Finalization},
     TUnitEntry{u"RegUtils", &vorta::RegUtils::initialization, &vorta::RegUtils::Finalization},
+    TUnitEntry{u"InstallFunc", &vorta::InstallFunc::initialization, &vorta::InstallFunc::Finalization},
+    TUnitEntry{u"BrowseForFolderUn", &vorta::BrowseForFolderUn::initialization,
+               &vorta::BrowseForFolderUn::Finalization},
+    TUnitEntry{u"TestSiteUn", &vorta::TestSiteUn::initialization, &vorta::TestSiteUn::Finalization},
+    TUnitEntry{u"SecurityInfoUnit", &vorta::SecurityInfoUnit::initialization,
+               &vorta::SecurityInfoUnit::Finalization},
 };
 
 const TPackageInfoTable kPackageInfo = {static_cast<int>(kUnits.size()), kUnits.data()};

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "frame/UnitLifetime.h"
+#include "platform/AccessTokens.h"
+#include "platform/Library.h"
+#include "vorta/TestSiteUn.h"
 
 namespace vorta::SitSdileni {
 
@@ -19,3 +22,30 @@ struct SharingState {
 SharingState& Sharing();
 
 }  // namespace vorta::SitSdileni
+
+namespace vorta::TestSiteUn {
+
+frame::UnitLifetime& Lifetime();
+
+// The socket library of the network test and its entry points, as NactiDLL left them; all empty when
+// nothing is loaded. Shared and unguarded: one thread only.
+struct LoadedSockets {
+  platform::ModuleHandle library = 0;
+  TFWSAStartup WSAStartup = nullptr;
+  TFWSACleanup WSACleanup = nullptr;
+  TFclosesocket closesocket = nullptr;
+  TFsocket socket = nullptr;
+  TFWSAGetLastError WSAGetLastError = nullptr;
+};
+LoadedSockets& Sockets();
+
+}  // namespace vorta::TestSiteUn
+
+namespace vorta::SecurityInfoUnit {
+
+frame::UnitLifetime& Lifetime();
+
+// S-1-5-32-544 in its binary form, as AllocateAndInitializeSid builds it.
+platform::SidBytes AdministratorsSid();
+
+}  // namespace vorta::SecurityInfoUnit

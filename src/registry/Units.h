@@ -6,3 +6,11 @@
 namespace vorta::RegUtils {
 frame::UnitLifetime& Lifetime();
 }
+
+namespace vorta::InstallFunc {
+frame::UnitLifetime& Lifetime();
+}
+
+namespace vorta::BrowseForFolderUn {
+frame::UnitLifetime& Lifetime();
+}

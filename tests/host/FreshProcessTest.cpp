@@ -8,8 +8,10 @@
 #include "host/LastError.h"
 #include "vorta/Exceptions.h"
 #include "vorta/FB_Consts.h"
+#include "vorta/InstallFunc.h"
 #include "vorta/Package.h"
 #include "vorta/SpecDBFunc.h"
+#include "vorta/TestSiteUn.h"
 #include "vorta/WinUtils.h"
 
 namespace vorta {
@@ -58,6 +60,28 @@ TEST(FreshProcess, TheFirstOSErrorCarriesTheLastError) {
     code = e.ErrorCode();
   }
   EXPECT_EQ(code, 2u);
+}
+
+// The network test's library is the library's module state: nothing is loaded in a fresh process,
+// OtestujSit leaves it loaded for the host's further tests, and UvolniDLL releases it.
+TEST(FreshProcess, TheNetworkTestKeepsItsSocketLibraryUntilReleased) {
+  EXPECT_FALSE(TestSiteUn::TestujTCPIP());
+  EXPECT_NO_THROW(TestSiteUn::OtestujSit(u"", u""));
+  EXPECT_TRUE(TestSiteUn::TestujTCPIP());
+  TestSiteUn::UvolniDLL();
+  EXPECT_FALSE(TestSiteUn::TestujTCPIP());
+}
+
+// A host ends an installation with the installer's exception and catches it as the general one.
+TEST(FreshProcess, TheInstallersExitExceptionIsTheGeneralOne) {
+  std::u16string message;
+  try {
+    throw InstallFunc::EExitException(u"Instalace ukončena");
+  } catch (const Exception& e) {
+    EXPECT_NE(dynamic_cast<const InstallFunc::EExitException*>(&e), nullptr);
+    message = e.Message();
+  }
+  EXPECT_EQ(message, u"Instalace ukončena");
 }
 
 }  // namespace
