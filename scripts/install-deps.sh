@@ -10,6 +10,7 @@ programs=(
   cmake:cmake
   g++:g++
   make:make
+  pkg-config:pkgconf
   x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64
   x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64
   x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64
@@ -33,7 +34,7 @@ programs=(
   xwininfo:x11-utils
 )
 # Packages that bring no program of the table: libraries and sources the builds and tests use.
-libraries=(googletest libfbclient2 firebird-dev)
+libraries=(googletest libcli11-dev libfbclient2 firebird-dev)
 
 program_present() {
   if [[ $1 == /* ]]; then [[ -x $1 ]]; else command -v "$1" >/dev/null 2>&1; fi
