@@ -159,8 +159,8 @@ class Cli {
   }
 
   int Help() {
-    if (helpTopic_->empty()) {
-      Print(vorta::FromUtf8(app_.help()));
+    if (helpTopic_->empty()) {  // the program's help, not that of the help command that was selected
+      Print(vorta::FromUtf8(app_.get_formatter()->make_help(&app_, "vortactl", CLI::AppFormatMode::Normal)));
       return kDone;
     }
     for (CLI::App* sub : app_.get_subcommands([](const CLI::App*) { return true; })) {
