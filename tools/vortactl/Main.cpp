@@ -61,6 +61,8 @@ class Cli {
     app_.set_version_flag("--version", vorta::ToUtf8(VersionText()), "vypíše verzi programu a knihovny a skončí");
     app_.footer(std::string(kExitCodes) + "\nNápověda k příkazu: vortactl help <příkaz> nebo vortactl <příkaz> --help.");
     app_.require_subcommand(0, 1);
+    // Arguments beginning with / are paths (Linux paths under Wine too), never Windows-style options.
+    app_.allow_windows_style_options(false);
 
     std::vector<Command> commands = Commands();
     std::sort(commands.begin(), commands.end(),
