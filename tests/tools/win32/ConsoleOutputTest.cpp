@@ -17,7 +17,9 @@ class ConsoleOutput : public ::testing::Test {
  protected:
   void SetUp() override {
     savedOut_ = ::GetStdHandle(STD_OUTPUT_HANDLE);
-    ::AllocConsole();  // fails harmlessly when the process has a console already
+    // A console of the test's own: the process may have none (started with pipes) or one it shares.
+    ::FreeConsole();
+    ASSERT_TRUE(::AllocConsole()) << "no console could be made: " << ::GetLastError();
     console_ = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                              OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(console_, INVALID_HANDLE_VALUE) << "no console: " << ::GetLastError();
