@@ -78,7 +78,7 @@ long ResidentKiB() {
 }
 
 int List(const std::string& root, bool measureText) {
-  Initialize();
+  vorta::Initialize();
   const long before = ResidentKiB();
   vorta::TStringList list;
   const auto start = std::chrono::steady_clock::now();
@@ -98,7 +98,7 @@ int List(const std::string& root, bool measureText) {
     }
     std::printf("text_utf16_bytes=%zu\ntext_utf8_bytes=%zu\n", utf16Bytes, utf8Bytes);
   }
-  Finalize();
+  vorta::Finalize();
   return 0;
 }
 

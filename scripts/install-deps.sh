@@ -11,6 +11,7 @@ programs=(
   g++:g++
   clang++:clang
   make:make
+  pkg-config:pkgconf
   x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64
   x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64
   x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64
@@ -36,7 +37,7 @@ programs=(
   xwininfo:x11-utils
 )
 # Packages that bring no program of the table: libraries and sources the builds and tests use.
-libraries=(googletest libfbclient2 firebird-dev libclang-rt-14-dev)
+libraries=(googletest libcli11-dev libfbclient2 firebird-dev libclang-rt-14-dev)
 
 program_present() {
   if [[ $1 == /* ]]; then [[ -x $1 ]]; else command -v "$1" >/dev/null 2>&1; fi

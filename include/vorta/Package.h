@@ -2,9 +2,15 @@
 // The module entry runs Initialize when the library is loaded and Finalize when it is unloaded;
 // a host may call them itself as well. Each unit counts its starts, so its start body runs on the
 // first Initialize only and its stop body on the matching last Finalize.
+//
+// The three routines keep C linkage, so the module exports them by their plain names
+// (GetPackageInfoTable, Initialize, Finalize) for a loader that looks them up by name; in C++ they
+// and their types are vorta::Initialize and so on, so they never meet a host's own names.
 #pragma once
 
 #include "vorta/Export.h"
+
+namespace vorta {
 
 extern "C" {
 
@@ -28,3 +34,5 @@ VORTA_API void Initialize(void);
 VORTA_API void Finalize(void);
 
 }  // extern "C"
+
+}  // namespace vorta

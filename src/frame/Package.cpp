@@ -4,9 +4,10 @@
 
 #include <array>
 
+#include "frame/PackageFrame.h"
+#include "vorta/BrowseForFolderUn.h"
 #include "vorta/DBServerOperations.h"
 #include "vorta/DBServices.h"
-#include "vorta/BrowseForFolderUn.h"
 #include "vorta/DateTimeDefs.h"
 #include "vorta/FB_Consts.h"
 #include "vorta/FileRoutines.h"
@@ -21,6 +22,7 @@
 #include "vorta/TestSiteUn.h"
 #include "vorta/WinUtils.h"
 
+namespace vorta {
 namespace {
 
 const std::array kUnits = {
@@ -49,16 +51,26 @@ const TPackageInfoTable kPackageInfo = {static_cast<int>(kUnits.size()), kUnits.
 
 }  // namespace
 
+namespace frame {
+
+void StartUnits() {
+  for (const TUnitEntry& unit : kUnits) unit.Init();
+}
+
+void StopUnits() {
+  for (auto it = kUnits.rbegin(); it != kUnits.rend(); ++it) it->FInit();
+}
+
+}  // namespace frame
+
 extern "C" {
 
 const TPackageInfoTable* GetPackageInfoTable(void) { return &kPackageInfo; }
 
-void Initialize(void) {
-  for (const TUnitEntry& unit : kUnits) unit.Init();
-}
+void Initialize(void) { frame::StartUnits(); }
 
-void Finalize(void) {
-  for (auto it = kUnits.rbegin(); it != kUnits.rend(); ++it) it->FInit();
-}
+void Finalize(void) { frame::StopUnits(); }
 
 }  // extern "C"
+
+}  // namespace vorta

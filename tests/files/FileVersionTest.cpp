@@ -128,6 +128,8 @@ TEST(FileVersionTexts, LanguageNamesIgnoreTheCodePage) {
   EXPECT_EQ(FRGetLang(0x04B00409), FRGetLang(0x0409));
   EXPECT_NE(FRGetLang(0x0405), FRGetLang(0x0409));
   EXPECT_EQ(FRGetLang(0xFFFF), u"");  // no such language
+  // A name is the name alone: no terminating zero of the system's buffer.
+  for (std::uint32_t language : {0x0405u, 0x0409u}) EXPECT_EQ(FRGetLang(language).find(u'\0'), std::u16string::npos);
 }
 
 // ---- Files built in the tree -------------------------------------------------------------------------

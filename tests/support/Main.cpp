@@ -6,8 +6,8 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  Initialize();
+  vorta::Initialize();
   int rc = RUN_ALL_TESTS();
-  Finalize();
+  vorta::Finalize();
   return rc;
 }

@@ -1,8 +1,6 @@
 // vortactl conninfo: reads an application's connection configuration as the application does at
 // start (getConnectInfo) and prints the result, so that a configuration file can be checked from the
 // shell before the application is run against it.
-#include <cstdio>
-
 #include "Commands.h"
 #include "vorta/FileRoutines.h"
 #include "vorta/GlobDefs.h"
@@ -43,16 +41,19 @@ void Field(std::u16string_view name, const std::u16string& value) {
   PrintLine(std::u16string(name) + std::u16string(16 - name.size(), u' ') + u"= \"" + value + u"\"");
 }
 
-int ConnInfo(const Args& args) {
+std::u16string CheckApplication(const std::u16string& value) {
   g::TInstAplikace app = g::iaNedef;
-  if (args.empty() || args.size() > 2 || !ParseApplication(args[0], app)) {
-    std::fputs("Použití: vortactl conninfo <aplikace: Kalos, Olm, Zeb nebo číslo 0-3> [složka]\n", stderr);
-    return 2;
-  }
+  if (ParseApplication(value, app)) return {};
+  return u"neznámá aplikace „" + value + u"“ (Kalos, Olm, Zeb nebo číslo 0 až 3)";
+}
+
+int ConnInfo(const Arg& application, const Arg& folderArg) {
+  g::TInstAplikace app = g::iaNedef;
+  ParseApplication(application.Text(), app);  // checked when the arguments were read
   // The library joins the folder and the file name as given; a folder typed in the shell rarely ends
   // with a delimiter, so one is added here.
   const std::u16string folder =
-      args.size() == 2 ? vorta::FileRoutines::GetLocalPathWithDelimitorExt(args[1]) : std::u16string();
+      folderArg.Given() ? vorta::FileRoutines::GetLocalPathWithDelimitorExt(folderArg.Text()) : std::u16string();
   const vorta::SpecDBFunc::TConnectInfo info = vorta::SpecDBFunc::getConnectInfo(app, folder);
   PrintLine(u"Soubor: " + (folder.empty() ? vorta::SpecDBFunc::GetAppPath() : folder) +
             std::u16string(g::InstAplikaceStr[app]) + u".ini");
@@ -63,11 +64,18 @@ int ConnInfo(const Args& args) {
   Field(u"SCommPath", info.SCommPath);
   Field(u"CCommPath", info.CCommPath);
   Field(u"MainSystem", info.MainSystem);
-  return 0;
+  return kDone;
+}
+
+Runner DefineConnInfo(CLI::App& command) {
+  const Arg application = AddArgument(command, "aplikace", "aplikace: Kalos, Olm, Zeb nebo číslo 0 až 3");
+  application.Check(&CheckApplication);
+  const Arg folder = AddArgument(command, "složka", "složka s konfigurací (jinak složka programu)", Optional);
+  return [=] { return ConnInfo(application, folder); };
 }
 
 const CommandRegistrar kConnInfo(
-    {"conninfo", "<aplikace> [složka]: připojení k databázi podle konfigurace aplikace", &ConnInfo});
+    {"conninfo", "připojení k databázi podle konfiguračního souboru aplikace", &DefineConnInfo});
 
 }  // namespace
 }  // namespace vortactl

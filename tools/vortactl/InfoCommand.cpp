@@ -15,9 +15,9 @@ void PrintTable(std::u16string_view title, const Table& table) {
   }
 }
 
-int Info(const Args&) {
+int Info() {
   namespace g = vorta::GlobDefs;
-  const TPackageInfoTable* package = GetPackageInfoTable();
+  const vorta::TPackageInfoTable* package = vorta::GetPackageInfoTable();
   PrintLine(u"Knihovna " + std::u16string(g::COMPANY_NAME) + u", jednotky v pořadí startu:");
   for (int i = 0; i < package->UnitCount; ++i) PrintLine(u"  " + std::u16string(package->Units[i].Name));
   PrintTable(u"InstAplikaceStr", g::InstAplikaceStr);
@@ -28,10 +28,12 @@ int Info(const Args&) {
   PrintTable(u"BuildEnum", g::BuildEnum);
   PrintTable(u"BuildDwnldEnum", g::BuildDwnldEnum);
   PrintLine(u"EDITABLE_MODES = " + vorta::IntToStr(g::EDITABLE_MODES.ToBits()));
-  return 0;
+  return kDone;
 }
 
-const CommandRegistrar kInfo({"info", "popis balíčku a tabulky rodiny aplikací", &Info});
+Runner DefineInfo(CLI::App&) { return &Info; }
+
+const CommandRegistrar kInfo({"info", "popis balíčku a tabulky rodiny aplikací", &DefineInfo});
 
 }  // namespace
 }  // namespace vortactl

@@ -1,11 +1,7 @@
 // vortactl sit: the installer's network check (OtestujSit) with the user's hints, then which protocol
 // families open a socket; the socket library is released again before the command ends.
-#include <cstdio>
-
 #include "Commands.h"
-#include "vorta/Exceptions.h"
 #include "vorta/TestSiteUn.h"
-#include "vorta/Text.h"
 
 namespace vortactl {
 namespace {
@@ -14,29 +10,26 @@ namespace site = vorta::TestSiteUn;
 
 std::u16string YesNo(bool value) { return value ? u"ano" : u"ne"; }
 
-int Network(const Args& args) {
-  if (args.size() > 2) {
-    std::fputs("Použití: vortactl sit [rada-tcpip] [rada-knihovna]\n", stderr);
-    return 2;
-  }
-  const std::u16string hintTcpIp = args.size() > 0 ? args[0] : u"";
-  const std::u16string hintLibrary = args.size() > 1 ? args[1] : u"";
-  int rc = 0;
-  try {
-    site::OtestujSit(hintTcpIp, hintLibrary);
+// Releases the socket library on every way out of the command.
+struct SocketLibraryRelease {
+  ~SocketLibraryRelease() { site::UvolniDLL(); }
+};
+
+Runner DefineNetwork(CLI::App& command) {
+  const Arg hintTcpIp = AddArgument(command, "rada-tcpip", "rada uživateli, když chybí TCP/IP", Optional);
+  const Arg hintLibrary = AddArgument(command, "rada-knihovna", "rada uživateli, když chybí knihovna soketů", Optional);
+  return [=] {
+    const SocketLibraryRelease release;
+    site::OtestujSit(hintTcpIp.Given() ? hintTcpIp.Text() : u"", hintLibrary.Given() ? hintLibrary.Text() : u"");
     PrintLine(u"Síť je v pořádku.");
     PrintLine(u"TCP/IP  = " + YesNo(site::TestujTCPIP()));
     PrintLine(u"IPX     = " + YesNo(site::TestujIPX()));
     PrintLine(u"NetBIOS = " + YesNo(site::TestujNetBios()));
-  } catch (const vorta::Exception& e) {
-    std::fprintf(stderr, "%s\n", vorta::ToUtf8(e.Message()).c_str());
-    rc = 1;
-  }
-  site::UvolniDLL();
-  return rc;
+    return kDone;
+  };
 }
 
-const CommandRegistrar kNetwork({"sit", "[rada-tcpip] [rada-knihovna]: ověří síť (knihovna soketů, TCP/IP)", &Network});
+const CommandRegistrar kNetwork({"sit", "ověří síť (knihovna soketů, TCP/IP, IPX, NetBIOS)", &DefineNetwork});
 
 }  // namespace
 }  // namespace vortactl

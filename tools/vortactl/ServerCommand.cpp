@@ -1,7 +1,7 @@
 // vortactl server: shows whether the database server of a kind runs on this computer (as a program with
 // its window, or as a service and in which state), and starts or stops it as the applications do,
 // waiting as the library waits.
-#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "Commands.h"
@@ -17,13 +17,6 @@ namespace {
 namespace fb = vorta::FB_Consts;
 namespace svc = vorta::DBServices;
 namespace ops = vorta::DBServerOperations;
-
-constexpr char kUsage[] =
-    "Použití: vortactl server status|start|stop [--service] [--guardian] [--kind firebird|firebird15|firebird30|interbase]\n"
-    "  status      co běží: server a guardian (okno, služba a její stav)\n"
-    "  start       spustí server (--service jako službu, --guardian s guardianem), čeká nejvýše 10 s\n"
-    "  stop        zastaví guardian a server, čeká nejvýše 21 s\n"
-    "  --kind      druh serveru; výchozí firebird (Firebird 2.x)\n";
 
 struct Kind {
   const char16_t* name;
@@ -85,46 +78,30 @@ void ShowStatus(bool serviceManager) {
   ShowPart(u"Guardian", ops::IsGuardRunningExt(), fb::GuardianName, fb::GuardClass, serviceManager);
 }
 
-int Server(const Args& args) {
-  if (args.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  const std::u16string action = args[0];
-  bool asService = false;
-  bool withGuardian = false;
-  fb::TServerType kind = fb::stFirebird20;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == u"--service") {
-      asService = true;
-    } else if (args[i] == u"--guardian") {
-      withGuardian = true;
-    } else if (args[i] == u"--kind" && i + 1 < args.size()) {
-      const std::u16string name = vorta::LowerCase(args[++i]);
-      bool known = false;
-      for (const Kind& k : kKinds) {
-        if (name == k.name) {
-          kind = k.type;
-          known = true;
-        }
-      }
-      if (!known) {
-        std::fprintf(stderr, "vortactl server: neznámý druh serveru '%s'\n", vorta::ToUtf8(name).c_str());
-        std::fputs(kUsage, stderr);
-        return 2;
-      }
-    } else {
-      std::fprintf(stderr, "vortactl server: neznámý argument '%s'\n", vorta::ToUtf8(args[i]).c_str());
-      std::fputs(kUsage, stderr);
-      return 2;
+// The kind by its name, in any letter case; false for an unknown name.
+bool KindByName(const std::u16string& text, fb::TServerType& kind) {
+  const std::u16string name = vorta::LowerCase(text);
+  for (const Kind& k : kKinds) {
+    if (name == k.name) {
+      kind = k.type;
+      return true;
     }
   }
-  if (action != u"status" && action != u"start" && action != u"stop") {
-    std::fprintf(stderr, "vortactl server: neznámá akce '%s'\n", vorta::ToUtf8(action).c_str());
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  return false;
+}
 
+std::u16string CheckKind(const std::u16string& value) {
+  fb::TServerType kind{};
+  if (KindByName(value, kind)) return {};
+  return u"neznámý druh serveru „" + value + u"“ (firebird, firebird15, firebird20, firebird25, firebird30, interbase)";
+}
+
+std::u16string CheckAction(const std::u16string& value) {
+  if (value == u"status" || value == u"start" || value == u"stop") return {};
+  return u"neznámá akce „" + value + u"“ (status, start, stop)";
+}
+
+int Server(const std::u16string& action, bool asService, bool withGuardian, fb::TServerType kind) {
   fb::SetServerType(kind);
   // The service manager exists on the NT family only; off Windows the library finds no installation.
   const bool serviceManager = vorta::FileRoutines::FRSystemNT();
@@ -134,31 +111,48 @@ int Server(const Args& args) {
   }
   if (action == u"status") {
     ShowStatus(serviceManager);
-    return 0;
+    return kDone;
   }
   if (action == u"start") {
     PrintLine(std::u16string(u"Spouštím server") + (asService && serviceManager ? u" jako službu" : u" jako program") +
               (withGuardian ? u" s guardianem" : u"") + u" (čeká se nejvýše 10 s)…");
-    std::fflush(stdout);
     ops::StartDBServer(asService, withGuardian);
     ShowStatus(serviceManager);
-    if (ops::IsServerRunningExt()) return 0;
-    std::fputs("vortactl server: server se nepodařilo spustit\n", stderr);
-    return 1;
+    if (ops::IsServerRunningExt()) return kDone;
+    PrintError(u"vortactl server: server se nepodařilo spustit");
+    return kFailed;
   }
   PrintLine(u"Zastavuji guardian a server (čeká se nejvýše 21 s)…");
-  std::fflush(stdout);
   ops::StopDBServer();
   ShowStatus(serviceManager);
-  if (!ops::IsServerRunningExt() && !ops::IsGuardRunningExt()) return 0;
-  std::fputs("vortactl server: server se nepodařilo zastavit\n", stderr);
-  return 1;
+  if (!ops::IsServerRunningExt() && !ops::IsGuardRunningExt()) return kDone;
+  PrintError(u"vortactl server: server se nepodařilo zastavit");
+  return kFailed;
 }
 
-const CommandRegistrar kServer({"server",
-                                "status|start|stop [--service] [--guardian] [--kind firebird|interbase]: "
-                                "databázový server na tomto počítači",
-                                &Server});
+Runner DefineServer(CLI::App& command) {
+  const Arg action = AddArgument(command, "akce",
+                                 "status: co běží (server a guardian, okno, služba a její stav); start: spustí "
+                                 "server, čeká nejvýše 10 s; stop: zastaví guardian a server, čeká nejvýše 21 s");
+  action.Check(&CheckAction);
+  auto asService = std::make_shared<bool>(false);
+  auto withGuardian = std::make_shared<bool>(false);
+  auto kindName = std::make_shared<std::string>("firebird");
+  command.add_flag("--service", *asService, "spustí server jako službu");
+  command.add_flag("--guardian", *withGuardian, "spustí server s guardianem");
+  command.add_option("--kind", *kindName, "druh serveru: firebird (výchozí, Firebird 2.x), firebird15, firebird20, "
+                                          "firebird25, firebird30, interbase")
+      ->type_name("")
+      ->check(CLI::Validator(
+          [](std::string& value) { return vorta::ToUtf8(CheckKind(ArgumentText(value))); }, std::string()));
+  return [=] {
+    fb::TServerType kind = fb::stFirebird20;
+    KindByName(ArgumentText(*kindName), kind);
+    return Server(action.Text(), *asService, *withGuardian, kind);
+  };
+}
+
+const CommandRegistrar kServer({"server", "databázový server na tomto počítači: stav, spuštění, zastavení", &DefineServer});
 
 }  // namespace
 }  // namespace vortactl

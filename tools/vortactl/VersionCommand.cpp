@@ -13,11 +13,6 @@ namespace {
 
 namespace fr = vorta::FileRoutines;
 
-constexpr char kUsage[] =
-    "Použití: vortactl version <soubor>...\n"
-    "Vypíše údaje o verzi každého programu nebo knihovny Windows (.exe, .dll).\n"
-    "Návratový kód: 0 vše přečteno, 1 některý soubor údaje o verzi nemá, 2 chybné argumenty.\n";
-
 std::u16string Hex(std::uint32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08X", value);
@@ -36,29 +31,30 @@ void PrintRecord(const std::u16string& file, const fr::TFileVersionInfo& record)
   for (int i = 0; i < lines.Count(); ++i) PrintLine(u"  " + lines[i]);
 }
 
-int Version(const Args& args) {
-  if (args.size() == 1 && (args[0] == u"--help" || args[0] == u"-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (args.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  int rc = 0;
-  for (const std::u16string& file : args) {
+// Every file is read, also after one that fails; the command fails when any did.
+int Version(const std::vector<std::u16string>& files) {
+  int rc = kDone;
+  for (const std::u16string& file : files) {
     try {
       PrintRecord(file, fr::FRGetFileVersion(file));
     } catch (const vorta::Exception& e) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "vortactl version: %s\n", e.what());
-      rc = 1;
+      PrintError(u"vortactl version: " + e.Message());
+      rc = kFailed;
     }
   }
   return rc;
 }
 
-const CommandRegistrar kVersion({"version", "<soubor>...: údaje o verzi programů a knihoven Windows", &Version});
+Runner DefineVersion(CLI::App& command) {
+  const ArgList files = AddArguments(command, "soubor", "program nebo knihovna Windows (.exe, .dll)");
+  command.footer(
+      "Návratové kódy: 0 vše přečteno, 1 některý soubor nelze přečíst nebo údaje o verzi nemá, "
+      "2 chybné použití.");
+  return [=] { return Version(files.Texts()); };
+}
+
+const CommandRegistrar kVersion(
+    {"version", "údaje o verzi programů a knihoven Windows (jak je čte instalátor)", &DefineVersion});
 
 }  // namespace
 }  // namespace vortactl

@@ -1,10 +1,9 @@
 // vortactl week: reads a date by a pattern, as FmtDateStr does for the applications, and prints the
 // Monday-to-Sunday week that holds it, so the date units can be tried from the shell.
-#include <cstdio>
-
 #include "Commands.h"
 #include "vorta/DateTime.h"
 #include "vorta/DateTimeDefs.h"
+#include "vorta/Exceptions.h"
 #include "vorta/FmtDateStr.h"
 #include "vorta/Text.h"
 
@@ -21,23 +20,41 @@ std::u16string DateText(vorta::TDateTime value) {
   return TwoDigits(date.Day) + u"." + TwoDigits(date.Month) + u"." + vorta::IntToStr(date.Year);
 }
 
-int Week(const Args& args) {
-  if (args.empty() || args.size() > 2) {
-    std::fputs("Použití: vortactl week <datum> [vzor, např. dd.mm.yyyy]\n", stderr);
-    return 2;
+// A pattern names the order of day, month and year by the letters d, m and y: each must be there.
+std::u16string CheckPattern(const std::u16string& value) {
+  const std::u16string lower = vorta::LowerCase(value);
+  for (char16_t letter : {u'd', u'm', u'y'}) {
+    if (lower.find(letter) == std::u16string::npos) {
+      return u"chybný vzor „" + value + u"“: vzor musí obsahovat písmena d, m a y (např. dd.mm.yyyy)";
+    }
   }
-  const std::u16string pattern = args.size() == 2 ? args[1] : std::u16string();
-  const vorta::TDateTime date = vorta::FmtDateStr::FormatStrToDate(args[0], pattern);
+  return {};
+}
+
+int Week(const std::u16string& text, const std::u16string& pattern) {
+  vorta::TDateTime date{};
+  try {
+    date = vorta::FmtDateStr::FormatStrToDate(text, pattern);
+  } catch (const vorta::EConvertError& e) {
+    throw UsageError(u"chybné datum „" + text + u"“: " + e.Message());
+  }
   const vorta::DateTimeDefs::TWeekDates week = vorta::DateTimeDefs::FindWeekDates(date);
   const std::size_t chosen = vorta::DateTimeDefs::DayInWeek(date);
   for (std::size_t i = 0; i < week.size(); ++i) {
     PrintLine((i == chosen ? u"* " : u"  ") + kDayNames[i] + std::u16string(8 - kDayNames[i].size(), u' ') +
               DateText(week[i]));
   }
-  return 0;
+  return kDone;
 }
 
-const CommandRegistrar kWeek({"week", "<datum> [vzor]: týden (pondělí až neděle), do něhož datum padne", &Week});
+Runner DefineWeek(CLI::App& command) {
+  const Arg date = AddArgument(command, "datum", "datum, např. 5.3.2024");
+  const Arg pattern = AddArgument(command, "vzor", "vzor data, např. dd.mm.yyyy (jinak vzor uživatele)", Optional);
+  pattern.Check(&CheckPattern);
+  return [=] { return Week(date.Text(), pattern.Given() ? pattern.Text() : std::u16string()); };
+}
+
+const CommandRegistrar kWeek({"week", "týden (pondělí až neděle), do něhož datum padne", &DefineWeek});
 
 }  // namespace
 }  // namespace vortactl

@@ -2,15 +2,15 @@
 // process exit (reserved != null) the units are left as they are: the process is going away.
 #include <windows.h>
 
-#include "vorta/Package.h"
+#include "frame/PackageFrame.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
   switch (reason) {
     case DLL_PROCESS_ATTACH:
-      Initialize();
+      vorta::frame::StartUnits();
       break;
     case DLL_PROCESS_DETACH:
-      if (reserved == nullptr) Finalize();
+      if (reserved == nullptr) vorta::frame::StopUnits();
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 #include "platform/VersionInfo.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "platform/win32/Wide.h"
 
@@ -45,7 +46,9 @@ class Win32VersionInfo final : public VersionInfo {
   std::u16string LanguageName(std::uint32_t language) override {
     wchar_t buffer[256] = {};
     const DWORD length = ::VerLanguageNameW(language, buffer, 255);
-    return (length >= 1 && length <= 255) ? U(buffer, length) : std::u16string();
+    if (length < 1 || length > 255) return std::u16string();
+    // Wine counts the terminating zero in the length it answers: the name ends at the first zero.
+    return U(buffer, ::wcsnlen(buffer, length));
   }
 
  private:

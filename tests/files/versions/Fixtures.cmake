@@ -3,7 +3,7 @@
 # reader, under Wine the system reads the same resources, and both must answer alike. They are built
 # from the .rc files here (windres, then a link without the runtime) into bin/versions/, next to the
 # test programs, which find them from their own path.
-set(VORTA_VERSION_FIXTURE_DIR ${CMAKE_BINARY_DIR}/bin/versions)
+set(VORTA_VERSION_FIXTURE_DIR ${PROJECT_BINARY_DIR}/bin/versions)
 set(fixture_source_dir ${CMAKE_CURRENT_LIST_DIR})
 set(fixture_object_dir ${CMAKE_CURRENT_BINARY_DIR}/version-fixtures)
 

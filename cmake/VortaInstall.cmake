@@ -1,0 +1,36 @@
+# What `cmake --install` puts under the prefix:
+#   bin/      vorta.dll (Windows), vortactl
+#   lib/      libvorta.so.0.1.0 with libvorta.so.0 and libvorta.so (Linux), libvorta.dll.a (Windows)
+#   include/  vorta/*.h with the generated Export.h, WinApi.h and Version.h
+#   lib/cmake/vorta/  vortaConfig.cmake, vortaConfigVersion.cmake, vortaTargets*.cmake (vorta::vorta)
+#   lib/pkgconfig/    vorta.pc
+include(CMakePackageConfigHelpers)
+
+set(VORTA_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vorta)
+set(VORTA_PKGCONFIG_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+install(TARGETS vorta EXPORT vortaTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/vorta DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_BINARY_DIR}/include/vorta/Export.h ${PROJECT_BINARY_DIR}/include/vorta/WinApi.h
+              ${PROJECT_BINARY_DIR}/include/vorta/Version.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vorta)
+if(TARGET vortactl)
+  install(TARGETS vortactl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+install(EXPORT vortaTargets NAMESPACE vorta:: DESTINATION ${VORTA_CMAKE_INSTALL_DIR})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/vortaConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/package/vortaConfig.cmake
+  INSTALL_DESTINATION ${VORTA_CMAKE_INSTALL_DIR})
+# The ABI's number is the major version (libvorta.so.0): a host asking for 0.1 takes any 0.x from 0.1 on.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/vortaConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/package/vortaConfig.cmake ${PROJECT_BINARY_DIR}/package/vortaConfigVersion.cmake
+        DESTINATION ${VORTA_CMAKE_INSTALL_DIR})
+
+file(RELATIVE_PATH VORTA_PC_PREFIX_FROM_PCFILEDIR /prefix/${VORTA_PKGCONFIG_INSTALL_DIR} /prefix)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/vorta.pc.in ${PROJECT_BINARY_DIR}/package/vorta.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/package/vorta.pc DESTINATION ${VORTA_PKGCONFIG_INSTALL_DIR})

@@ -1,0 +1,89 @@
+// vortactl's output. On a Windows console text goes as UTF-16 through the console (WriteConsoleW), so
+// Czech letters show whatever the console's code page; to a file or a pipe, and on Linux, as UTF-8.
+// The first failed write to standard output is remembered: a program whose output was lost (a full
+// disk, a closed pipe) must not report success.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "Commands.h"
+#include "vorta/Exceptions.h"
+#include "vorta/Text.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace vortactl {
+namespace {
+
+std::uint32_t g_outputError = 0;  // the system's code of the first failed write to standard output
+bool g_outputFailed = false;
+
+std::uint32_t LastSystemError() {
+#ifdef _WIN32
+  return ::GetLastError();
+#else
+  return static_cast<std::uint32_t>(errno);
+#endif
+}
+
+void RememberFailure() {
+  if (!g_outputFailed) {
+    g_outputFailed = true;
+    g_outputError = LastSystemError();
+  }
+}
+
+#ifdef _WIN32
+// The console behind a standard handle, or null when the handle is a file or a pipe.
+HANDLE ConsoleOf(FILE* stream) {
+  const HANDLE handle = ::GetStdHandle(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !::GetConsoleMode(handle, &mode)) return nullptr;
+  return handle;
+}
+#endif
+
+// False when the write failed.
+bool Write(FILE* stream, std::u16string_view text) {
+#ifdef _WIN32
+  if (const HANDLE console = ConsoleOf(stream)) {
+    std::fflush(stream);
+    while (!text.empty()) {
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 8192));
+      DWORD written = 0;
+      if (!::WriteConsoleW(console, text.data(), chunk, &written, nullptr) || written == 0) return false;
+      text.remove_prefix(written);
+    }
+    return true;
+  }
+#endif
+  const std::string bytes = vorta::ToUtf8(text);
+  return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+}
+
+}  // namespace
+
+void Print(std::u16string_view text) {
+  if (!Write(stdout, text)) RememberFailure();
+}
+
+void PrintLine(std::u16string_view text) {
+  Print(text);
+  Print(u"\n");
+}
+
+void PrintError(std::u16string_view line) {
+  // Nothing is left to tell a failed write to standard error to.
+  Write(stderr, std::u16string(line) + u"\n");
+  std::fflush(stderr);
+}
+
+std::u16string FinishOutput() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) RememberFailure();
+  if (!g_outputFailed) return {};
+  return vorta::EOSError(g_outputError).Message();
+}
+
+}  // namespace vortactl
