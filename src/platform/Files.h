@@ -102,6 +102,35 @@ class FileSystem {
   virtual bool SetTimes(const std::u16string& path, const LocalTime& creation, const LocalTime& lastAccess,
                         const LocalTime& lastWrite) = 0;
 
+  // What a path is, without following a link: for the deletions, which remove a link as a link.
+  enum class EntryKind { Missing, File, Folder, Link };
+  virtual EntryKind KindOf(const std::u16string& path) = 0;
+
+  // Copies a file as CopyFileW does: the content, the last-write time and the attribute word; an
+  // existing target is replaced unless failIfExists. A failed copy leaves no half-written target: the
+  // copy is made under a name of its own beside the target and put in its place when complete (off
+  // Windows; CopyFileW removes what it wrote). False with the reason as the last error; the source
+  // and target being the same file is a failure.
+  virtual bool CopyFile(const std::u16string& source, const std::u16string& target, bool failIfExists) = 0;
+  // Makes target a link to what the link source points to (a symbolic link, or a junction), replacing
+  // a file or link of that name; false where the platform cannot make one.
+  virtual bool CopyLink(const std::u16string& source, const std::u16string& target) = 0;
+  // Deletes a file whatever its attributes: where read-only, hidden or system stand in the way of a
+  // deletion (Windows) they are set to normal first, whether the deletion then succeeds or not.
+  virtual bool DeleteFile(const std::u16string& path) = 0;
+  // Removes a link itself (to a file or a folder), never what it points to.
+  virtual bool RemoveLink(const std::u16string& path) = 0;
+  // Removes an empty folder.
+  virtual bool RemoveFolder(const std::u16string& path) = 0;
+  // Moves a file, replacing the target (MoveFileExW with MOVEFILE_REPLACE_EXISTING and
+  // MOVEFILE_COPY_ALLOWED): within one file system the target is never seen half-written.
+  virtual bool MoveReplacing(const std::u16string& source, const std::u16string& target) = 0;
+  // The short (8.3) form of a path into a buffer of capacity characters, as GetShortPathNameW answers
+  // (0 on failure, more than capacity when it does not fit). Off Windows names have no short form:
+  // the path itself.
+  virtual std::uint32_t ShortPathName(const std::u16string& path, std::uint32_t capacity,
+                                      std::u16string& shortPath) = 0;
+
   static FileSystem& Default();
 };
 
