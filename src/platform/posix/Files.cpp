@@ -575,8 +575,8 @@ class PosixFileSystem final : public FileSystem {
   }
 
   bool CopyLink(const std::u16string& source, const std::u16string& target) override {
-    const std::string from = Native(source);
-    std::string to = Native(target);
+    std::string from = Native(source), to = Native(target);
+    while (from.size() > 1 && from.back() == '/') from.pop_back();
     while (to.size() > 1 && to.back() == '/') to.pop_back();
     std::string points(PATH_MAX, '\0');
     const ssize_t n = readlink(from.c_str(), points.data(), points.size());
