@@ -265,49 +265,60 @@ UniqueFd CreateBeside(const std::string& target, mode_t mode, std::string& creat
   return UniqueFd();
 }
 
-// The file system's own fast paths first: a shared copy of the extents (FICLONE, btrfs and XFS),
-// then the kernel's in-place copy (copy_file_range), then reading and writing.
-bool CopyContent(int from, int to, std::uint64_t size) {
-  if (size == 0) return true;
-  if (ioctl(to, FICLONE, from) == 0) return true;
-  std::uint64_t done = 0;
-  bool kernelCopy = true;
-  while (done < size && kernelCopy) {
-    const ssize_t n = copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(std::min<std::uint64_t>(size - done, 1u << 30)), 0);
-    if (n > 0) {
-      done += static_cast<std::uint64_t>(n);
-    } else if (n == 0) {
-      return true;  // the source became shorter
-    } else if (errno == EINTR) {
-      continue;
-    } else if (done == 0 && (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP ||
-                             errno == EPERM)) {
-      kernelCopy = false;
-    } else {
-      return false;
-    }
-  }
-  if (done >= size) return true;
-  if (lseek(from, static_cast<off_t>(done), SEEK_SET) < 0 || lseek(to, static_cast<off_t>(done), SEEK_SET) < 0) {
+// Copies the bytes from offset up to end at the same offsets: the kernel's in-place copy
+// (copy_file_range) where it can, else reading and writing.
+bool CopyRange(int from, int to, off_t offset, off_t end) {
+  loff_t in = offset, out = offset;
+  while (in < end) {
+    const ssize_t n = copy_file_range(from, &in, to, &out, static_cast<std::size_t>(std::min<off_t>(end - in, 1 << 30)), 0);
+    if (n > 0) continue;
+    if (n == 0) return true;  // the source became shorter
+    if (errno == EINTR) continue;
+    if (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP || errno == EPERM) break;
     return false;
   }
   static thread_local char buffer[1 << 17];
-  for (;;) {
-    const ssize_t n = read(from, buffer, sizeof buffer);
+  while (in < end) {
+    const ssize_t n = pread(from, buffer, static_cast<std::size_t>(std::min<off_t>(end - in, sizeof buffer)), in);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) return true;
-    std::size_t written = 0;
-    while (written < static_cast<std::size_t>(n)) {
-      const ssize_t w = write(to, buffer + written, static_cast<std::size_t>(n) - written);
+    ssize_t written = 0;
+    while (written < n) {
+      const ssize_t w = pwrite(to, buffer + written, static_cast<std::size_t>(n - written), in + written);
       if (w < 0 && errno == EINTR) continue;
       if (w <= 0) {
         if (w == 0) errno = ENOSPC;
         return false;
       }
-      written += static_cast<std::size_t>(w);
+      written += w;
     }
+    in += n;
   }
+  return true;
+}
+
+// The file system's own fast paths first: a shared copy of the extents (FICLONE, btrfs and XFS),
+// then the kernel's in-place copy. A sparse file is copied by its data alone (SEEK_DATA, SEEK_HOLE),
+// so that its holes stay holes, as cp keeps them.
+bool CopyContent(int from, int to, const struct stat& st) {
+  const off_t size = st.st_size;
+  if (size == 0) return true;
+  if (ioctl(to, FICLONE, from) == 0) return true;
+  if (static_cast<off_t>(st.st_blocks) * 512 >= size) return CopyRange(from, to, 0, size);
+  off_t position = 0;
+  while (position < size) {
+    const off_t data = lseek(from, position, SEEK_DATA);
+    if (data < 0) {
+      if (errno == ENXIO) break;  // nothing but a hole up to the end
+      return CopyRange(from, to, position, size);
+    }
+    off_t hole = lseek(from, data, SEEK_HOLE);
+    if (hole < 0 || hole > size) hole = size;
+    if (!CopyRange(from, to, data, hole)) return false;
+    position = hole;
+  }
+  return ftruncate(to, size) == 0;
 }
 
 class PosixFileSystem final : public FileSystem {
@@ -554,7 +565,7 @@ class PosixFileSystem final : public FileSystem {
       unlink(temporary.c_str());
       return false;
     };
-    if (!CopyContent(in.get(), out.get(), static_cast<std::uint64_t>(st.st_size))) return fail();
+    if (!CopyContent(in.get(), out.get(), st)) return fail();
     char stored[32];
     const ssize_t n = fgetxattr(in.get(), kDosAttribName, stored, sizeof stored);
     if (n > 0) fsetxattr(out.get(), kDosAttribName, stored, static_cast<std::size_t>(n), 0);

@@ -59,6 +59,21 @@ TEST(PosixCopy, TheModeAndTheTimesTravelWithTheContent) {
   }
 }
 
+TEST(PosixCopy, HolesOfASparseFileStayHoles) {
+  test::FileTree tree;
+  const std::u16string source = tree.File("řídký.bin", 64 << 20), target = tree.Path("kopie.bin");
+  {
+    std::fstream f(fs::path(source), std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(5 << 20);
+    f << "data uprostřed";
+    f.seekp((64 << 20) - 4);
+    f << "end";
+  }
+  FRAttribCopyFile(source.c_str(), target.c_str(), faArchive);
+  EXPECT_EQ(Content(target), Content(source));
+  EXPECT_LT(Stat(target).st_blocks * 512, 1 << 20) << "the holes were written out";
+}
+
 // The system stops the copy half-way, as a full disk would: the file-size limit of the process.
 TEST(PosixCopy, ACopyStoppedHalfWayLeavesTheOldTargetAndNothingBeside) {
   test::FileTree tree;
