@@ -61,12 +61,12 @@ TEST(PosixCopy, TheModeAndTheTimesTravelWithTheContent) {
 
 TEST(PosixCopy, HolesOfASparseFileStayHoles) {
   test::FileTree tree;
-  const std::u16string source = tree.File("řídký.bin", 64 << 20), target = tree.Path("kopie.bin");
+  const std::u16string source = tree.File("řídký.bin", 8 << 20), target = tree.Path("kopie.bin");
   {
     std::fstream f(fs::path(source), std::ios::binary | std::ios::in | std::ios::out);
-    f.seekp(5 << 20);
+    f.seekp(3 << 20);
     f << "data uprostřed";
-    f.seekp((64 << 20) - 4);
+    f.seekp((8 << 20) - 4);
     f << "end";
   }
   FRAttribCopyFile(source.c_str(), target.c_str(), faArchive);
