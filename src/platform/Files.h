@@ -107,10 +107,10 @@ class FileSystem {
   virtual EntryKind KindOf(const std::u16string& path) = 0;
 
   // Copies a file as CopyFileW does: the content, the last-write time and the attribute word; an
-  // existing target is replaced unless failIfExists. A failed copy leaves no half-written target: the
-  // copy is made under a name of its own beside the target and put in its place when complete (off
-  // Windows; CopyFileW removes what it wrote). False with the reason as the last error; the source
-  // and target being the same file is a failure.
+  // existing target is replaced unless failIfExists. A failed copy leaves no half-written target: a
+  // new target is removed again (as CopyFileW does), and off Windows an existing one is replaced only
+  // by a complete copy, made under a name of its own beside it. False with the reason as the last
+  // error; the source and target being the same file is a failure.
   virtual bool CopyFile(const std::u16string& source, const std::u16string& target, bool failIfExists) = 0;
   // Makes target a link to what the link source points to (a symbolic link, or a junction), replacing
   // a file or link of that name; false where the platform cannot make one.

@@ -243,6 +243,11 @@ std::string_view FolderOf(std::string_view path) {
   return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
+long ProcessId() {
+  static const long pid = static_cast<long>(getpid());
+  return pid;
+}
+
 // A name beside the target for a file being written: hidden (a leading dot), never one the tree
 // holds already (O_EXCL), so that the target appears only complete.
 UniqueFd CreateBeside(const std::string& target, mode_t mode, std::string& created) {
@@ -251,7 +256,7 @@ UniqueFd CreateBeside(const std::string& target, mode_t mode, std::string& creat
   const std::string_view name = std::string_view(target).substr(folder.size());
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[48];
-    std::snprintf(suffix, sizeof suffix, ".vorta-%ld-%u~", static_cast<long>(getpid()),
+    std::snprintf(suffix, sizeof suffix, ".vorta-%ld-%u~", ProcessId(),
                   counter.fetch_add(1, std::memory_order_relaxed));
     // Kept within the file system's name limit: a long name is cut, the suffix stays.
     std::string candidate = folder + "." + std::string(name.substr(0, std::min<std::size_t>(name.size(), 200))) + suffix;
@@ -529,8 +534,7 @@ class PosixFileSystem final : public FileSystem {
     return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::File;
   }
 
-  // The copy is written beside the target and renamed over it once complete: a failure (a full disk)
-  // leaves the old target, or none, never a half-written one. The mode (read-only), the last-write
+  // A failure (a full disk) leaves the old target, or none, never a half-written one. The mode (read-only), the last-write
   // and last-access times and the stored DOS attributes travel with the content.
   bool CopyFile(const std::u16string& source, const std::u16string& target, bool failIfExists) override {
     const std::string from = Native(source), to = Native(target);
@@ -542,7 +546,8 @@ class PosixFileSystem final : public FileSystem {
       return false;
     }
     struct stat existing {};
-    if (lstat(to.c_str(), &existing) == 0) {
+    const bool replacing = lstat(to.c_str(), &existing) == 0;
+    if (replacing) {
       if (failIfExists) {
         errno = EEXIST;
         return false;
@@ -556,8 +561,16 @@ class PosixFileSystem final : public FileSystem {
         return false;
       }
     }
+    // A new target is written in place, and removed again when the copy fails (as CopyFileW does);
+    // one that exists is replaced only by a complete copy.
     std::string temporary;
-    UniqueFd out = CreateBeside(to, (st.st_mode & 07777) | S_IWUSR, temporary);
+    UniqueFd out;
+    if (!replacing) {
+      out.reset(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, (st.st_mode & 07777) | S_IWUSR));
+      if (out) temporary = to;
+      else if (errno != EEXIST) return false;
+    }
+    if (!out) out = CreateBeside(to, (st.st_mode & 07777) | S_IWUSR, temporary);
     if (!out) return false;
     const auto fail = [&] {
       KeepErrno keep;
@@ -577,7 +590,7 @@ class PosixFileSystem final : public FileSystem {
       unlink(temporary.c_str());
       return false;
     }
-    if (rename(temporary.c_str(), to.c_str()) != 0) {
+    if (temporary != to && rename(temporary.c_str(), to.c_str()) != 0) {
       KeepErrno keep;
       unlink(temporary.c_str());
       return false;
@@ -597,11 +610,11 @@ class PosixFileSystem final : public FileSystem {
     // replaced in one step; a folder of that name stays and fails the rename.
     static std::atomic<std::uint32_t> counter{0};
     char suffix[48];
-    std::snprintf(suffix, sizeof suffix, ".vorta-%ld-%u~", static_cast<long>(getpid()),
+    std::snprintf(suffix, sizeof suffix, ".vorta-%ld-%u~", ProcessId(),
                   counter.fetch_add(1, std::memory_order_relaxed));
     const std::string temporary = std::string(FolderOf(to)) + "." + std::string(std::string_view(to).substr(FolderOf(to).size()).substr(0, 200)) + suffix;
     if (symlink(points.c_str(), temporary.c_str()) != 0) return false;
-    if (rename(temporary.c_str(), to.c_str()) != 0) {
+    if (temporary != to && rename(temporary.c_str(), to.c_str()) != 0) {
       KeepErrno keep;
       unlink(temporary.c_str());
       return false;

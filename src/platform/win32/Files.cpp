@@ -2,12 +2,12 @@
 // streams open it; block reads and writes take the file exclusively.
 #include "platform/Files.h"
 
-#include <winioctl.h>
-
 #include <algorithm>
 
 #include "platform/win32/Handles.h"
 #include "platform/win32/Wide.h"
+
+#include <winioctl.h>  // after windows.h, which it needs
 #include "vorta/Exceptions.h"
 
 namespace vorta::platform {

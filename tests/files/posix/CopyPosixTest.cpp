@@ -92,11 +92,20 @@ TEST(PosixCopy, ACopyStoppedHalfWayLeavesTheOldTargetAndNothingBeside) {
   } catch (const Exception& e) {
     message = e.Message();
   }
+  const std::u16string fresh = tree.Path("nový.bin");
+  bool freshFailed = false;
+  try {
+    FRAttribCopyFile(source.c_str(), fresh.c_str(), faArchive);
+  } catch (const Exception&) {
+    freshFailed = true;
+  }
   setrlimit(RLIMIT_FSIZE, &previous);
   signal(SIGXFSZ, oldHandler);
   EXPECT_TRUE(message.starts_with(FromUtf8(strerror(EFBIG)))) << ToUtf8(message);
   EXPECT_TRUE(message.ends_with(u"\rKopírování \"" + source + u"\" do \"" + target + u"\"")) << ToUtf8(message);
   EXPECT_EQ(Content(target), "old");
+  EXPECT_TRUE(freshFailed);
+  EXPECT_FALSE(fs::exists(fs::path(fresh))) << "a new target is removed again";
   TStringList left;
   FRFindSubDirList(tree.Root(), left, faAnyFile, false);
   EXPECT_EQ(tree.SortedRelative(left), (std::vector<std::string>{"cíl.bin", "velký.bin"}));
