@@ -42,7 +42,7 @@ bool ExistsAsFile(const std::u16string& path) {
 void CopyWithAttributes(const std::u16string& source, const std::u16string& target, std::uint32_t attributes) {
   platform::FileSystem& fs = Fs();
   if (ExistsAsFile(target)) fs.SetAttributes(target, faNormal);
-  if (!fs.CopyFile(source, target, false)) {
+  if (!fs.CopyWholeFile(source, target, false)) {
     WinUtils::WUCreateException(u"\rKopírování " + Quoted(source) + u" do " + Quoted(target));
   }
   fs.SetAttributes(target, attributes);
@@ -110,7 +110,7 @@ void FRAttribCopyFileCheckEx(const char16_t* source, const char16_t* target, std
 }
 
 void FRDeleteFile(const std::u16string& fileName) {
-  if (!Fs().DeleteFile(fileName)) WinUtils::WUCreateException(u"\rMazání souboru " + fileName);
+  if (!Fs().RemoveFile(fileName)) WinUtils::WUCreateException(u"\rMazání souboru " + fileName);
 }
 
 void FRDeleteFileEx(const std::u16string& fileName) {

@@ -60,18 +60,18 @@ void SaveRestartFile(const std::u16string& name, const TStringList& lines) {
   try {
     fs.WriteWholeFile(temporary, lines.SaveToBytes(TTextEncoding::Ansi));
   } catch (...) {
-    fs.DeleteFile(temporary);
+    fs.RemoveFile(temporary);
     throw;
   }
   if (!fs.MoveReplacing(temporary, name)) {
     const std::uint32_t code = platform::Use<platform::SystemErrors>().LastError();
-    fs.DeleteFile(temporary);
+    fs.RemoveFile(temporary);
     throw EFCreateError(name, code);
   }
 }
 
 void ScheduleOrRaise(const std::u16string& source, const std::u16string* destination, std::uint32_t flags) {
-  if (!platform::Use<platform::SystemRestart>().MoveFile(source, destination, flags)) {
+  if (!platform::Use<platform::SystemRestart>().MoveAtRestart(source, destination, flags)) {
     throw Exception(kCannotSchedule);
   }
 }
@@ -95,7 +95,7 @@ std::u16string SharedDllValueName(const std::u16string& path) {
 
 // Carries out one destination=source line; false with the reason as the last error.
 bool CarryOut(const std::u16string& destination, const std::u16string& source) {
-  if (SameText(destination, u"NUL")) return Fs().DeleteFile(source);
+  if (SameText(destination, u"NUL")) return Fs().RemoveFile(source);
   return Fs().MoveReplacing(source, destination);
 }
 
@@ -222,7 +222,7 @@ std::int32_t FRCarryOutRestartFile(const TErrorFunc& onError) {
   for (int k = 0; k < file.Count() && !anything; ++k) anything = !Trim(file[k]).empty();
   if (anything) {
     SaveRestartFile(name, file);
-  } else if (!Fs().DeleteFile(name)) {
+  } else if (!Fs().RemoveFile(name)) {
     WinUtils::WUCreateException(name);
   }
   return done;
@@ -266,14 +266,14 @@ bool FRExitWin(std::int32_t exitFlags) {
     std::uintptr_t token = 0;
     if (restart.OpenProcessToken(kAdjustAndQuery, token)) {
       std::uint64_t luid = 0;
-      if (restart.LookupPrivilegeValue(u"SeShutdownPrivilege", luid)) {
+      if (restart.LookupPrivilege(u"SeShutdownPrivilege", luid)) {
         restart.AdjustTokenPrivilege(token, luid, kPrivilegeEnabled);
       }
       restart.CloseToken(token);
     }
   }
-  if (FRSystem2000()) return restart.InitiateSystemShutdown(kShutdownMessage, 0, false, true);
-  return restart.ExitWindowsEx(static_cast<std::uint32_t>(exitFlags), 0);
+  if (FRSystem2000()) return restart.InitiateShutdown(kShutdownMessage, 0, false, true);
+  return restart.RequestExitWindows(static_cast<std::uint32_t>(exitFlags), 0);
 }
 
 }  // namespace vorta::FileRoutines

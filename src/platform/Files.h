@@ -111,13 +111,13 @@ class FileSystem {
   // new target is removed again (as CopyFileW does), and off Windows an existing one is replaced only
   // by a complete copy, made under a name of its own beside it. False with the reason as the last
   // error; the source and target being the same file is a failure.
-  virtual bool CopyFile(const std::u16string& source, const std::u16string& target, bool failIfExists) = 0;
+  virtual bool CopyWholeFile(const std::u16string& source, const std::u16string& target, bool failIfExists) = 0;
   // Makes target a link to what the link source points to (a symbolic link, or a junction), replacing
   // a file or link of that name; false where the platform cannot make one.
   virtual bool CopyLink(const std::u16string& source, const std::u16string& target) = 0;
   // Deletes a file whatever its attributes: where read-only, hidden or system stand in the way of a
   // deletion (Windows) they are set to normal first, whether the deletion then succeeds or not.
-  virtual bool DeleteFile(const std::u16string& path) = 0;
+  virtual bool RemoveFile(const std::u16string& path) = 0;
   // Removes a link itself (to a file or a folder), never what it points to.
   virtual bool RemoveLink(const std::u16string& path) = 0;
   // Removes an empty folder.

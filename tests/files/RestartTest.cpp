@@ -280,14 +280,14 @@ TEST_F(NineXFamily, ASectionCarriedOutWhollyLeavesTheFileOrGoesWithIt) {
 // Records the token and shutdown calls; answers as told.
 class RecordedRestart final : public platform::SystemRestart {
  public:
-  bool MoveFile(const std::u16string&, const std::u16string*, std::uint32_t) override { return false; }
+  bool MoveAtRestart(const std::u16string&, const std::u16string*, std::uint32_t) override { return false; }
   std::u16string OwnRestartFile() override { return u""; }
   bool OpenProcessToken(std::uint32_t access, std::uintptr_t& token) override {
     calls.push_back("OpenProcessToken " + std::to_string(access));
     token = 0x77;
     return tokenOpens;
   }
-  bool LookupPrivilegeValue(const std::u16string& name, std::uint64_t& luid) override {
+  bool LookupPrivilege(const std::u16string& name, std::uint64_t& luid) override {
     calls.push_back("LookupPrivilegeValue " + ToUtf8(name));
     luid = 0x1300000013;
     return privilegeFound;
@@ -298,12 +298,12 @@ class RecordedRestart final : public platform::SystemRestart {
     return false;  // a refusal is ignored
   }
   void CloseToken(std::uintptr_t token) override { calls.push_back("CloseToken " + std::to_string(token)); }
-  bool InitiateSystemShutdown(const std::u16string& message, std::uint32_t timeout, bool force, bool reboot) override {
+  bool InitiateShutdown(const std::u16string& message, std::uint32_t timeout, bool force, bool reboot) override {
     calls.push_back("InitiateSystemShutdown " + ToUtf8(message) + " " + std::to_string(timeout) + " " +
                     std::to_string(force) + " " + std::to_string(reboot));
     return accepts;
   }
-  bool ExitWindowsEx(std::uint32_t flags, std::uint32_t reserved) override {
+  bool RequestExitWindows(std::uint32_t flags, std::uint32_t reserved) override {
     calls.push_back("ExitWindowsEx " + std::to_string(flags) + " " + std::to_string(reserved));
     return accepts;
   }

@@ -55,13 +55,13 @@ class ForwardingFileSystem : public platform::FileSystem {
   }
 
   EntryKind KindOf(const std::u16string& path) override { return real_.KindOf(path); }
-  bool CopyFile(const std::u16string& source, const std::u16string& target, bool failIfExists) override {
-    return real_.CopyFile(source, target, failIfExists);
+  bool CopyWholeFile(const std::u16string& source, const std::u16string& target, bool failIfExists) override {
+    return real_.CopyWholeFile(source, target, failIfExists);
   }
   bool CopyLink(const std::u16string& source, const std::u16string& target) override {
     return real_.CopyLink(source, target);
   }
-  bool DeleteFile(const std::u16string& path) override { return real_.DeleteFile(path); }
+  bool RemoveFile(const std::u16string& path) override { return real_.RemoveFile(path); }
   bool RemoveLink(const std::u16string& path) override { return real_.RemoveLink(path); }
   bool RemoveFolder(const std::u16string& path) override { return real_.RemoveFolder(path); }
   bool MoveReplacing(const std::u16string& source, const std::u16string& target) override {

@@ -536,7 +536,7 @@ class PosixFileSystem final : public FileSystem {
 
   // A failure (a full disk) leaves the old target, or none, never a half-written one. The mode (read-only), the last-write
   // and last-access times and the stored DOS attributes travel with the content.
-  bool CopyFile(const std::u16string& source, const std::u16string& target, bool failIfExists) override {
+  bool CopyWholeFile(const std::u16string& source, const std::u16string& target, bool failIfExists) override {
     const std::string from = Native(source), to = Native(target);
     UniqueFd in(open(from.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
@@ -623,7 +623,7 @@ class PosixFileSystem final : public FileSystem {
   }
 
   // Unlinking a file needs no attribute of the file itself: there is nothing to clear first.
-  bool DeleteFile(const std::u16string& path) override {
+  bool RemoveFile(const std::u16string& path) override {
     const std::string native = Native(path);
     if (unlink(native.c_str()) == 0) return true;
     if (errno == EISDIR) errno = EACCES;  // as DeleteFileW refuses a folder
@@ -648,7 +648,7 @@ class PosixFileSystem final : public FileSystem {
   bool MoveReplacing(const std::u16string& source, const std::u16string& target) override {
     if (rename(Native(source).c_str(), Native(target).c_str()) == 0) return true;
     if (errno != EXDEV) return false;
-    return CopyFile(source, target, false) && unlink(Native(source).c_str()) == 0;
+    return CopyWholeFile(source, target, false) && unlink(Native(source).c_str()) == 0;
   }
 
   std::uint32_t ShortPathName(const std::u16string& path, std::uint32_t capacity, std::u16string& shortPath) override {

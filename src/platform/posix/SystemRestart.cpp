@@ -20,7 +20,7 @@ bool Absolute(const char* value) { return value && value[0] == '/'; }
 
 class PosixRestart final : public SystemRestart {
  public:
-  bool MoveFile(const std::u16string&, const std::u16string*, std::uint32_t) override { return Unsupported(); }
+  bool MoveAtRestart(const std::u16string&, const std::u16string*, std::uint32_t) override { return Unsupported(); }
 
   std::u16string OwnRestartFile() override {
     if (const char* set = std::getenv("VORTA_RESTART_FILE"); set && *set) return PathFromNative(set);
@@ -38,11 +38,11 @@ class PosixRestart final : public SystemRestart {
   }
 
   bool OpenProcessToken(std::uint32_t, std::uintptr_t&) override { return Unsupported(); }
-  bool LookupPrivilegeValue(const std::u16string&, std::uint64_t&) override { return Unsupported(); }
+  bool LookupPrivilege(const std::u16string&, std::uint64_t&) override { return Unsupported(); }
   bool AdjustTokenPrivilege(std::uintptr_t, std::uint64_t, std::uint32_t) override { return Unsupported(); }
   void CloseToken(std::uintptr_t) override {}
-  bool InitiateSystemShutdown(const std::u16string&, std::uint32_t, bool, bool) override { return Unsupported(); }
-  bool ExitWindowsEx(std::uint32_t, std::uint32_t) override { return Unsupported(); }
+  bool InitiateShutdown(const std::u16string&, std::uint32_t, bool, bool) override { return Unsupported(); }
+  bool RequestExitWindows(std::uint32_t, std::uint32_t) override { return Unsupported(); }
 
  private:
   static bool Unsupported() {

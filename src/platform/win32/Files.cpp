@@ -236,7 +236,7 @@ class Win32FileSystem final : public FileSystem {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder : EntryKind::File;
   }
 
-  bool CopyFile(const std::u16string& source, const std::u16string& target, bool failIfExists) override {
+  bool CopyWholeFile(const std::u16string& source, const std::u16string& target, bool failIfExists) override {
     return ::CopyFileW(W(source), W(target), failIfExists ? TRUE : FALSE) != FALSE;
   }
 
@@ -285,7 +285,7 @@ class Win32FileSystem final : public FileSystem {
     return made;
   }
 
-  bool DeleteFile(const std::u16string& path) override {
+  bool RemoveFile(const std::u16string& path) override {
     ::SetFileAttributesW(W(path), FILE_ATTRIBUTE_NORMAL);
     return ::DeleteFileW(W(path)) != FALSE;
   }

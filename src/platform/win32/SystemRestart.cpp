@@ -11,7 +11,7 @@ namespace {
 
 class Win32Restart final : public SystemRestart {
  public:
-  bool MoveFile(const std::u16string& source, const std::u16string* target, std::uint32_t flags) override {
+  bool MoveAtRestart(const std::u16string& source, const std::u16string* target, std::uint32_t flags) override {
     return ::MoveFileExW(W(source), target ? W(*target) : nullptr, flags) != FALSE;
   }
 
@@ -24,7 +24,7 @@ class Win32Restart final : public SystemRestart {
     return true;
   }
 
-  bool LookupPrivilegeValue(const std::u16string& name, std::uint64_t& luid) override {
+  bool LookupPrivilege(const std::u16string& name, std::uint64_t& luid) override {
     LUID value{};
     if (!::LookupPrivilegeValueW(nullptr, W(name), &value)) return false;
     luid = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(value.HighPart)) << 32) | value.LowPart;
@@ -42,14 +42,14 @@ class Win32Restart final : public SystemRestart {
 
   void CloseToken(std::uintptr_t token) override { ::CloseHandle(reinterpret_cast<HANDLE>(token)); }
 
-  bool InitiateSystemShutdown(const std::u16string& message, std::uint32_t timeout, bool forceAppsClosed,
+  bool InitiateShutdown(const std::u16string& message, std::uint32_t timeout, bool forceAppsClosed,
                               bool rebootAfterShutdown) override {
     std::u16string text = message;  // the call takes a writable text
     return ::InitiateSystemShutdownW(nullptr, reinterpret_cast<wchar_t*>(text.data()), timeout,
                                      forceAppsClosed ? TRUE : FALSE, rebootAfterShutdown ? TRUE : FALSE) != FALSE;
   }
 
-  bool ExitWindowsEx(std::uint32_t flags, std::uint32_t reserved) override {
+  bool RequestExitWindows(std::uint32_t flags, std::uint32_t reserved) override {
     return ::ExitWindowsEx(flags, reserved) != FALSE;
   }
 };
