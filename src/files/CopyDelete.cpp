@@ -39,13 +39,12 @@ bool ExistsAsFile(const std::u16string& path) {
   return Fs().GetAttributesAndSize(path, attributes, size) && (attributes & faDirectory) == 0;
 }
 
+// The platform's copy sets an existing target to normal first where its attributes stand in the way
+// (Windows), and the copy's attribute word afterwards, unchecked.
 void CopyWithAttributes(const std::u16string& source, const std::u16string& target, std::uint32_t attributes) {
-  platform::FileSystem& fs = Fs();
-  if (ExistsAsFile(target)) fs.SetAttributes(target, faNormal);
-  if (!fs.CopyWholeFile(source, target, false)) {
+  if (!Fs().CopyWholeFile(source, target, false, attributes)) {
     WinUtils::WUCreateException(u"\rKopírování " + Quoted(source) + u" do " + Quoted(target));
   }
-  fs.SetAttributes(target, attributes);
 }
 
 // The 64-bit size of a source that opens; -1 for one that does not (which then fails in the copy).
@@ -69,21 +68,30 @@ void RemoveLinkOrRaise(const std::u16string& path) {
   if (!Fs().RemoveLink(path)) WinUtils::WUCreateException(u"\rMazání souboru " + path);
 }
 
-// One entry of a tree being emptied: a link goes as a link, a file through FRDeleteFile, a directory
-// with everything below it. An entry that cannot be read any more counts as a directory, which, not
-// existing, is left alone.
-void DeleteEntry(const std::u16string& path) {
-  switch (Fs().KindOf(path)) {
-    case Kind::Link:
-      RemoveLinkOrRaise(path);
-      break;
-    case Kind::File:
-      FRDeleteFile(path);
-      break;
-    case Kind::Folder:
+// One entry of a tree being emptied, by the attribute word its listing found: a link goes as a link,
+// a file through FRDeleteFile, a directory with everything below it. An entry that changed since
+// (it went, or became a directory) is looked at again only when its deletion fails: one that went is
+// left alone.
+void DeleteEntry(const std::u16string& path, std::uint32_t listed) {
+  if ((listed & faDirectory) != 0 && (listed & faSymLink) == 0) {
+    FRDeleteAnyDir(path);
+    return;
+  }
+  platform::FileSystem& fs = Fs();
+  const bool isLink = (listed & faSymLink) != 0;
+  if (isLink ? fs.RemoveLink(path) : fs.RemoveFile(path)) return;
+  platform::SystemErrors& errors = platform::Use<platform::SystemErrors>();
+  const std::uint32_t code = errors.LastError();
+  switch (fs.KindOf(path)) {
     case Kind::Missing:
+      return;
+    case Kind::Folder:
       FRDeleteAnyDir(path);
-      break;
+      return;
+    case Kind::Link:
+    case Kind::File:
+      errors.SetLastError(code);
+      WinUtils::WUCreateException(u"\rMazání souboru " + path);
   }
 }
 
@@ -142,7 +150,7 @@ void FRDeleteAnyDir(const std::u16string& directory) {
   if (kind != Kind::Folder) return;
   TStringList entries;
   FRFindSubDirList(directory, entries, kEveryEntry, true);
-  for (int i = 0; i < entries.Count(); ++i) DeleteEntry(entries[i]);
+  for (int i = 0; i < entries.Count(); ++i) DeleteEntry(entries[i], static_cast<std::uint32_t>(entries.Objects(i)));
   if (!Fs().RemoveFolder(directory)) throw Exception(u"Adresář " + directory + u" se nepodařilo smazat");
 }
 
@@ -171,7 +179,7 @@ void FRClearDrive(char16_t drive) {
   if (type == platform::DriveType::NoRootDir || type == platform::DriveType::Unknown) throw Exception(kUnknownDisk);
   TStringList entries;
   FRFindSubDirList(root, entries, kEveryEntry, true);
-  for (int i = 0; i < entries.Count(); ++i) DeleteEntry(entries[i]);
+  for (int i = 0; i < entries.Count(); ++i) DeleteEntry(entries[i], static_cast<std::uint32_t>(entries.Objects(i)));
 }
 
 void FRCopyDirList(const std::u16string& source, const std::u16string& target, bool wholeTree,

@@ -107,11 +107,16 @@ class FileSystem {
   virtual EntryKind KindOf(const std::u16string& path) = 0;
 
   // Copies a file as CopyFileW does: the content, the last-write time and the attribute word; an
-  // existing target is replaced unless failIfExists. A failed copy leaves no half-written target: a
-  // new target is removed again (as CopyFileW does), and off Windows an existing one is replaced only
-  // by a complete copy, made under a name of its own beside it. False with the reason as the last
-  // error; the source and target being the same file is a failure.
-  virtual bool CopyWholeFile(const std::u16string& source, const std::u16string& target, bool failIfExists) = 0;
+  // existing target is replaced unless failIfExists, whatever its attributes (a read-only, hidden or
+  // system one is set to normal first where they stand in the way, on Windows). Then the copy gets the
+  // attribute word given (as SetAttributes sets it; the result is not checked), or keeps the source's
+  // with KeepAttributes. A failed copy leaves no half-written target: a new target is removed again
+  // (as CopyFileW does), and off Windows an existing one is replaced only by a complete copy, made
+  // under a name of its own beside it. False with the reason as the last error; the source and target
+  // being the same file is a failure.
+  static constexpr std::uint32_t KeepAttributes = 0xFFFFFFFFu;
+  virtual bool CopyWholeFile(const std::u16string& source, const std::u16string& target, bool failIfExists,
+                             std::uint32_t attributes) = 0;
   // Makes target a link to what the link source points to (a symbolic link, or a junction), replacing
   // a file or link of that name; false where the platform cannot make one.
   virtual bool CopyLink(const std::u16string& source, const std::u16string& target) = 0;

@@ -55,8 +55,9 @@ class ForwardingFileSystem : public platform::FileSystem {
   }
 
   EntryKind KindOf(const std::u16string& path) override { return real_.KindOf(path); }
-  bool CopyWholeFile(const std::u16string& source, const std::u16string& target, bool failIfExists) override {
-    return real_.CopyWholeFile(source, target, failIfExists);
+  bool CopyWholeFile(const std::u16string& source, const std::u16string& target, bool failIfExists,
+                     std::uint32_t attributes) override {
+    return real_.CopyWholeFile(source, target, failIfExists, attributes);
   }
   bool CopyLink(const std::u16string& source, const std::u16string& target) override {
     return real_.CopyLink(source, target);

@@ -536,7 +536,8 @@ class PosixFileSystem final : public FileSystem {
 
   // A failure (a full disk) leaves the old target, or none, never a half-written one. The mode (read-only), the last-write
   // and last-access times and the stored DOS attributes travel with the content.
-  bool CopyWholeFile(const std::u16string& source, const std::u16string& target, bool failIfExists) override {
+  bool CopyWholeFile(const std::u16string& source, const std::u16string& target, bool failIfExists,
+                     std::uint32_t attributes) override {
     const std::string from = Native(source), to = Native(target);
     UniqueFd in(open(from.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
@@ -579,12 +580,25 @@ class PosixFileSystem final : public FileSystem {
       return false;
     };
     if (!CopyContent(in.get(), out.get(), st)) return fail();
+    // The attribute word as SetAttributes keeps it (read-only in the mode, the rest in the extended
+    // attribute), set on the open copy: nothing looks the new file up by its path again.
+    mode_t mode = st.st_mode & 07777;
     char stored[32];
-    const ssize_t n = fgetxattr(in.get(), kDosAttribName, stored, sizeof stored);
-    if (n > 0) fsetxattr(out.get(), kDosAttribName, stored, static_cast<std::size_t>(n), 0);
+    if (attributes == KeepAttributes) {
+      const ssize_t n = fgetxattr(in.get(), kDosAttribName, stored, sizeof stored);
+      if (n > 0) fsetxattr(out.get(), kDosAttribName, stored, static_cast<std::size_t>(n), 0);
+    } else {
+      if (attributes & faReadOnly) {
+        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+      } else if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        mode |= S_IWUSR;
+      }
+      std::snprintf(stored, sizeof stored, "0x%x", static_cast<unsigned>(attributes & kStoredBits));
+      fsetxattr(out.get(), kDosAttribName, stored, std::strlen(stored), 0);
+    }
     const timespec times[2] = {st.st_atim, st.st_mtim};
     if (futimens(out.get(), times) != 0) return fail();
-    if (fchmod(out.get(), st.st_mode & 07777) != 0) return fail();
+    if (fchmod(out.get(), mode) != 0) return fail();
     if (close(out.release()) != 0) {
       KeepErrno keep;
       unlink(temporary.c_str());
@@ -648,7 +662,7 @@ class PosixFileSystem final : public FileSystem {
   bool MoveReplacing(const std::u16string& source, const std::u16string& target) override {
     if (rename(Native(source).c_str(), Native(target).c_str()) == 0) return true;
     if (errno != EXDEV) return false;
-    return CopyWholeFile(source, target, false) && unlink(Native(source).c_str()) == 0;
+    return CopyWholeFile(source, target, false, KeepAttributes) && unlink(Native(source).c_str()) == 0;
   }
 
   std::uint32_t ShortPathName(const std::u16string& path, std::uint32_t capacity, std::u16string& shortPath) override {

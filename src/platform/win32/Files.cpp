@@ -236,8 +236,17 @@ class Win32FileSystem final : public FileSystem {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder : EntryKind::File;
   }
 
-  bool CopyWholeFile(const std::u16string& source, const std::u16string& target, bool failIfExists) override {
-    return ::CopyFileW(W(source), W(target), failIfExists ? TRUE : FALSE) != FALSE;
+  bool CopyWholeFile(const std::u16string& source, const std::u16string& target, bool failIfExists,
+                     std::uint32_t attributes) override {
+    if (!failIfExists) {
+      const DWORD existing = ::GetFileAttributesW(W(target));
+      if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        ::SetFileAttributesW(W(target), FILE_ATTRIBUTE_NORMAL);
+      }
+    }
+    if (!::CopyFileW(W(source), W(target), failIfExists ? TRUE : FALSE)) return false;
+    if (attributes != KeepAttributes) ::SetFileAttributesW(W(target), attributes);
+    return true;
   }
 
   // The reparse data of the source (a symbolic link or a junction) set on a new file or folder of

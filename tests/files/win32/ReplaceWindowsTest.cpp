@@ -36,10 +36,6 @@ std::string Content(const std::u16string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void Write(const std::u16string& path, const std::string& bytes) {
-  std::ofstream(fs::path(path), std::ios::binary) << bytes;
-}
-
 // Holds a file open without sharing it, as a program that uses it might.
 class HeldOpen {
  public:
@@ -376,7 +372,9 @@ TEST_F(SharedDlls, BlanksAroundThePathAreTrimmedAndThe9xFamilyUsesTheShortPath) 
   ScopedOverride<platform::VersionQuery> family(win98);
   EXPECT_TRUE(FRHandleRefCountForSharedDLLs(longName, true));
   EXPECT_EQ(Count(expected), 1u);
-  if (expected != longName) EXPECT_FALSE(Present(longName));
+  if (expected != longName) {
+    EXPECT_FALSE(Present(longName));
+  }
   // A file without a short form (it does not exist) raises with the system's text.
   try {
     FRHandleRefCountForSharedDLLs(dir.File(u"chybí.dll"), true);
