@@ -308,8 +308,15 @@ class Win32FileSystem final : public FileSystem {
       ::SetLastError(ERROR_NOT_A_REPARSE_POINT);
       return false;
     }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return ::RemoveDirectoryW(W(link)) != FALSE;
-    return ::DeleteFileW(W(link)) != FALSE;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return ::DeleteFileW(W(link)) != FALSE;
+    // (Wine 8 cannot remove a Unix symbolic link to a folder this way, nor any other: it looks through
+    // the link. The link then stays, and nothing behind it is touched.)
+    return ::RemoveDirectoryW(W(link)) != FALSE;
+    }
+    handle.reset();
+    if (::GetFileAttributesW(W(link)) == INVALID_FILE_ATTRIBUTES) return true;
+    ::SetLastError(error);
+    return false;
   }
 
   bool RemoveFolder(const std::u16string& path) override { return ::RemoveDirectoryW(W(path)) != FALSE; }

@@ -219,7 +219,7 @@ TEST_F(NtFamily, ARefusedLineRaisesAndEarlierLinesStayScheduled) {
   const std::u16string first = dir.Write(u"první.dll", "1"), target = dir.File(u"cíl.dll");
   TStringList lines;
   lines.Add(target + u"=" + first);
-  lines.Add(dir.File(u"x.dll") + u"=" + dir.File(u"chybí.dll"));
+  lines.Add(dir.File(u"x.dll") + u"=");  // no source: the system refuses it
   try {
     FRPrepareReboot(lines);
     ADD_FAILURE() << "no exception";
