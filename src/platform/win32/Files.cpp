@@ -312,11 +312,6 @@ class Win32FileSystem final : public FileSystem {
     // (Wine 8 cannot remove a Unix symbolic link to a folder this way, nor any other: it looks through
     // the link. The link then stays, and nothing behind it is touched.)
     return ::RemoveDirectoryW(W(link)) != FALSE;
-    }
-    handle.reset();
-    if (::GetFileAttributesW(W(link)) == INVALID_FILE_ATTRIBUTES) return true;
-    ::SetLastError(error);
-    return false;
   }
 
   bool RemoveFolder(const std::u16string& path) override { return ::RemoveDirectoryW(W(path)) != FALSE; }
