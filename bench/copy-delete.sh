@@ -4,16 +4,18 @@
 # turns with FRCopyDirList (bench program vorta_copybench, which links libvorta.so as a host does) and
 # with `cp -a`, and each copy deleted in turns with FRDeleteAnyDir and `rm -rf`; several rounds after
 # a warm-up, whole processes timed, `sync` (untimed) before every timed step so that no step pays for
-# the previous one's write-back. Reports the median wall times and their ratios (targets: copying at
-# most 1.1 times cp -a, deleting at most 1.2 times rm -rf). A measurement, not a test: it never fails
-# on the numbers.
+# the previous one's write-back. Reports the median wall times and the ratio (targets: copying at
+# most 1.1 times cp -a, deleting at most 1.2 times rm -rf) as the geometric mean of each round's own
+# ratio: the step that goes second in a round pays for the first one's pages in the cache, and with
+# an even number of rounds (each order as often) that cancels out, where a ratio of medians keeps it.
+# A measurement, not a test: it never fails on the numbers.
 #
 # Usage: bench/copy-delete.sh [-b BUILD_DIR] [-r ROUNDS] [-f FILES] [-d FOLDERS] [-n LARGE] [-m MIB]
 #   -b  a native build folder (default build/linux; the bench programs are built there if missing)
 #   -n, -m  the large tree: LARGE files of MIB MiB each (default 4 of 256)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-build=$ROOT/build/linux rounds=5 files=50000 folders=2000 large=4 mib=256
+build=$ROOT/build/linux rounds=6 files=50000 folders=2000 large=4 mib=256
 while getopts "b:r:f:d:n:m:" opt; do
   case $opt in
     b) build=$OPTARG ;;
@@ -46,7 +48,11 @@ elapsed_ms() {
   echo $(((${end/./} - ${start/./}) / 1000))
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ratio() { awk -v o="$1" -v r="$2" 'BEGIN { printf "%.2f", (r > 0 ? o / r : 0) }'; }
+# The geometric mean of the rounds' own ratios: ours and the reference as two lists of times.
+ratio() {
+  paste -d' ' <(tr ' ' '\n' <<<"$1") <(tr ' ' '\n' <<<"$2") |
+    awk '$1 > 0 && $2 > 0 { s += log($1 / $2); n++ } END { printf "%.2f", (n ? exp(s / n) : 0) }'
+}
 
 for kind in many large; do
   src=$work/$kind
@@ -76,7 +82,7 @@ for kind in many large; do
     echo "tree: $large files of $mib MiB"
   fi
   echo "  cp -a:          ${cp_t[*]} ms; median $cp_m ms"
-  echo "  FRCopyDirList:  ${ours_t[*]} ms; median $ours_m ms; ratio $(ratio "$ours_m" "$cp_m") (target: at most 1.1)"
+  echo "  FRCopyDirList:  ${ours_t[*]} ms; median $ours_m ms; ratio $(ratio "${ours_t[*]}" "${cp_t[*]}") (target: at most 1.1)"
   echo "  rm -rf:         ${rm_t[*]} ms; median $rm_m ms"
-  echo "  FRDeleteAnyDir: ${del_t[*]} ms; median $del_m ms; ratio $(ratio "$del_m" "$rm_m") (target: at most 1.2)"
+  echo "  FRDeleteAnyDir: ${del_t[*]} ms; median $del_m ms; ratio $(ratio "${del_t[*]}" "${rm_t[*]}") (target: at most 1.2)"
 done
