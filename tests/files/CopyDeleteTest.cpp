@@ -139,6 +139,30 @@ TEST(AttribCopy, FailuresRaiseTheCopyMessageAndLeaveNoTargetBehind) {
   EXPECT_EQ(tree.SortedRelative(left), (std::vector<std::string>{"složka", "zdroj.txt"}));
 }
 
+// Beyond 260 characters a path either works (Linux; Windows where long paths are enabled) or fails
+// with the routine's own message: never a crash, never a half-written copy.
+TEST(AttribCopy, APathLongerThan260Characters) {
+  test::FileTree tree;
+  const std::u16string source = tree.Path("zdroj.txt");
+  Write(source, "data");
+  std::string deep;
+  while (tree.Path(deep).size() < 300) deep += "složka s dlouhým jménem/";
+  const std::u16string folder = tree.Path(deep);
+  std::error_code made;
+  fs::create_directories(fs::path(folder), made);
+  if (made) GTEST_SKIP() << "the system makes no folder that deep: " << made.message();
+  const std::u16string target = tree.Path(deep + "cíl.txt");
+  ASSERT_GT(target.size(), 260u);
+  try {
+    FRAttribCopyFile(source.c_str(), target.c_str(), faArchive);
+    EXPECT_EQ(Content(target), "data");
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message().ends_with(u". \rKopírování " + Quoted(source) + u" do " + Quoted(target))) << e.what();
+  }
+  FRDeleteAnyDir(tree.Path("složka s dlouhým jménem"));
+  EXPECT_FALSE(Exists(tree.Path("složka s dlouhým jménem")));
+}
+
 // A disk whose free space the test sets: a disk exactly that full cannot be made here.
 class FixedFreeSpace final : public platform::Disks {
  public:
