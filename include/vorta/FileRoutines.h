@@ -3,6 +3,8 @@
 //   path, name and text      padding, trailing delimiters, Windows folders, names, unique names
 //   one file's facts         block reads and writes, search records, times, sizes, network drives
 //   directory traversal      listings, directory sizes, emptiness, creating folders, time stamps
+//   copying and deleting     the copy family with its free-space check, deletions, directory copies
+//   replace on restart       the restart file's sections, pending replacements, shared-library counts
 //   file versions            the version resource of a file, comparing and rendering versions
 //   system and disks         the last error in a box, disk space and volumes, drives, special folders
 //
@@ -18,7 +20,9 @@
 #include <string>
 #include <string_view>
 
+#include "vorta/Callbacks.h"
 #include "vorta/DateTime.h"
+#include "vorta/Exceptions.h"
 #include "vorta/Export.h"
 #include "vorta/FileSearch.h"
 #include "vorta/GlobDefs.h"
@@ -177,6 +181,122 @@ VORTA_API bool FRSetDateTime(const std::u16string& path, TDateTime creation, TDa
 // subfolders being done before their parent reads theirs, and a folder without entries is left alone.
 // An entry whose time cannot be read raises as FRGetFileDateTime does.
 VORTA_API void FRSetFolderDateTime(const std::u16string& folder, std::uint8_t setThisFolder, TDateTime dateTime);
+
+// ---- Copying and deleting files ----------------------------------------------------------------------
+//
+// Every operating-system failure raises vorta::Exception through WUCreateException: the system's text,
+// ". " and the routine's subject. Nothing is rolled back: what was copied or deleted before a failure
+// stays so. A symbolic link or junction met inside a tree is copied or removed as a link: the folder it
+// points to is never entered.
+
+// The file routines' own exceptions. The checked copies raise EFRCopyFileException when the target
+// disk lacks space; the other three are published for the hosts.
+class VORTA_API EFRCopyFileException : public Exception {
+ public:
+  using Exception::Exception;
+};
+class VORTA_API EFRDeleteFileException : public Exception {
+ public:
+  using Exception::Exception;
+};
+class VORTA_API EFRCreateException : public Exception {
+ public:
+  using Exception::Exception;
+};
+class VORTA_API EFRGetSysInfoException : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Copies the source over the target (a read-only, hidden or system target is set to normal first)
+// and gives the copy exactly the attribute word passed. A failed copy raises with
+// "\rKopírování "<source>" do "<target>"" and never leaves a half-written target. A null path is
+// empty text. Off Windows the content, the last-write time and the mode travel with the copy, through
+// the file system's fast copy where it has one.
+VORTA_API void FRAttribCopyFile(const char16_t* source, const char16_t* target, std::uint32_t attributes);
+// The same, but an existing target is left alone (nothing copied, nothing raised) unless overwrite.
+VORTA_API void FRAttribCopyFileEx(const char16_t* source, const char16_t* target, std::uint32_t attributes,
+                                  bool overwrite);
+// The copies behind a free-space check: they copy when 3 x size / 2 of the source is less than the
+// free space of the target's disk (FRGetDiskFreeSpace, which raises "Neznámý disk!"), else raise
+// EFRCopyFileException " Na cílovém disku <drive> není dost místa pro<source> .". The size is the
+// 64-bit size (-1 for a source that cannot be opened, which then fails in the copy).
+VORTA_API void FRAttribCopyFileCheck(const char16_t* source, const char16_t* target, std::uint32_t attributes);
+VORTA_API void FRAttribCopyFileCheckEx(const char16_t* source, const char16_t* target, std::uint32_t attributes,
+                                       bool overwrite);
+
+// Deletes the file whatever its attributes; a failure raises with "\rMazání souboru <name>".
+VORTA_API void FRDeleteFile(const std::u16string& fileName);
+// The same when the name exists as a file; nothing otherwise.
+VORTA_API void FRDeleteFileEx(const std::u16string& fileName);
+// FRDeleteFileEx for every entry in order; the first failure raises and stops.
+VORTA_API void FRDeleteFilesList(const TStringList& files);
+// Deletes the directory's files matching the mask ("*.*" when empty), hidden, system and read-only
+// ones too; subdirectories are not touched.
+VORTA_API void FRDeleteFileDir(const std::u16string& directory, const std::u16string& mask);
+// Deletes the directory with everything below it; a missing directory is left alone. A link inside
+// is removed as a link, and a directory that is itself a link goes as a link. A directory that cannot
+// be removed raises "Adresář <directory> se nepodařilo smazat".
+VORTA_API void FRDeleteAnyDir(const std::u16string& directory);
+// Deletes the directory's files and, with subdirectories, its subdirectories that are neither hidden
+// nor system; the directory itself stays.
+VORTA_API void FRDeleteDirFiles(const std::u16string& directory, bool withSubdirectories);
+// Deletes every file and directory in the root of the drive (letter + ":\"), hidden and system ones
+// too. A letter outside A..Z, or one that is not a drive, raises "Neznámý disk!". Off Windows there are
+// no drive letters: every letter raises so.
+VORTA_API void FRClearDrive(char16_t drive);
+
+// Copies the directory's files (one level, or the whole tree with its subdirectories) that the
+// attribute mask admits into the target, creating the target's last level first (its failure raises).
+// Each file's copy gets the attribute word the listing found. After each entry progress gets
+// round((i + 1) x 100 / count) (halves to even) and at the end 100 once more; aText is empty. A
+// failed entry goes to onError with a Czech message: true skips it, false stops (no final report).
+// Without onError the first failure raises through WUCreateException with empty text. A link in the
+// source is copied as a link where the platform can make one, else it is a failed entry.
+VORTA_API void FRCopyDirList(const std::u16string& source, const std::u16string& target, bool wholeTree,
+                             std::int32_t attributes, const TShowProgress& progress, const TErrorFunc& onError);
+
+// ---- Replace on restart and shared-library counts -------------------------------------------------------
+//
+// The NT family hands pending operations to the system (MoveFileExW, delayed until the restart); the
+// 9x family writes them into the restart file, "wininit.ini" in the Windows folder: its "[rename]"
+// section holds destination=source lines (destination NUL: delete the source), ANSI, CR LF. Off
+// Windows the restart file is one of the library's own (FRRestartFileName; see README, "Files on
+// Linux"), which FRCarryOutRestartFile carries out.
+
+// The header index of the first line equal to the header (letter case ignored), -1 when there is
+// none; the end index is where a new line of the section goes (after its last line; a section ends at
+// an empty line or one beginning with "["), and equals the header index when the section is missing.
+VORTA_API void FRFindSection(const std::u16string& header, const TStringList& lines, std::int32_t& headerIndex,
+                             std::int32_t& endIndex);
+// Inserts the line at the end of the section ("[" + section + "]" unless it begins with "["), appending
+// the header at the end when it is missing; answers the line's index.
+VORTA_API std::int32_t FRAddToSection(const std::u16string& section, const std::u16string& line, TStringList& lines);
+// Schedules each destination=source line for the next start (the source replaces the destination).
+// NT: a refusal raises "Nepodařilo se zapsat soubor pro restart!", earlier lines stay scheduled. 9x and
+// off Windows: the lines go verbatim at the end of the restart file's [rename] section.
+VORTA_API void FRPrepareReboot(const TStringList& lines);
+// Copies the source over the destination now (a null or empty destination: deletes the source) and
+// answers restartNeeded false; when that fails and the source exists, schedules it for the next start
+// and answers true (a refusal raises "Nepodařilo se zapsat soubor pro restart!"). A missing source
+// schedules nothing and answers true.
+VORTA_API void FRTryBeforeReboot(const char16_t* source, const char16_t* destination, bool& restartNeeded);
+// Counts a use of the shared file up (increment) or down in the registry's SharedDLLs key and answers
+// whether nobody else uses it (see the decision table in the README). A key that cannot be opened
+// raises "Nelze číst/psát do podklíče SharedDLLs v registru windows"; so it does off Windows, which has
+// no registry.
+VORTA_API bool FRHandleRefCountForSharedDLLs(const std::u16string& fileName, bool increment);
+// Asks the system to restart (Windows 2000 on: InitiateSystemShutdownW with a message, else
+// ExitWindowsEx with the flags); answers whether the request was accepted. Off Windows: false.
+VORTA_API bool FRExitWin(std::int32_t exitFlags);
+
+// The restart file: the Windows folder's "wininit.ini", or off Windows the library's own.
+VORTA_API std::u16string FRRestartFileName();
+// Carries out the [rename] lines of the restart file, as the system does at its start: the source
+// moves over the destination, or is deleted for the destination NUL. Done lines leave the file (the
+// file goes when nothing is left in it); a failed one goes to onError with its reason and stays
+// (true: go on, false: stop; without onError the first failure raises). Answers how many were done.
+VORTA_API std::int32_t FRCarryOutRestartFile(const TErrorFunc& onError);
 
 // ---- File version information ----------------------------------------------------------------------
 //

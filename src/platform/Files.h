@@ -102,6 +102,40 @@ class FileSystem {
   virtual bool SetTimes(const std::u16string& path, const LocalTime& creation, const LocalTime& lastAccess,
                         const LocalTime& lastWrite) = 0;
 
+  // What a path is, without following a link: for the deletions, which remove a link as a link.
+  enum class EntryKind { Missing, File, Folder, Link };
+  virtual EntryKind KindOf(const std::u16string& path) = 0;
+
+  // Copies a file as CopyFileW does: the content, the last-write time and the attribute word; an
+  // existing target is replaced unless failIfExists, whatever its attributes (a read-only, hidden or
+  // system one is set to normal first where they stand in the way, on Windows). Then the copy gets the
+  // attribute word given (as SetAttributes sets it; the result is not checked), or keeps the source's
+  // with KeepAttributes. A failed copy leaves no half-written target: a new target is removed again
+  // (as CopyFileW does), and off Windows an existing one is replaced only by a complete copy, made
+  // under a name of its own beside it. False with the reason as the last error; the source and target
+  // being the same file is a failure.
+  static constexpr std::uint32_t KeepAttributes = 0xFFFFFFFFu;
+  virtual bool CopyWholeFile(const std::u16string& source, const std::u16string& target, bool failIfExists,
+                             std::uint32_t attributes) = 0;
+  // Makes target a link to what the link source points to (a symbolic link, or a junction), replacing
+  // a file or link of that name; false where the platform cannot make one.
+  virtual bool CopyLink(const std::u16string& source, const std::u16string& target) = 0;
+  // Deletes a file whatever its attributes: where read-only, hidden or system stand in the way of a
+  // deletion (Windows) they are set to normal first, whether the deletion then succeeds or not.
+  virtual bool RemoveFile(const std::u16string& path) = 0;
+  // Removes a link itself (to a file or a folder), never what it points to.
+  virtual bool RemoveLink(const std::u16string& path) = 0;
+  // Removes an empty folder.
+  virtual bool RemoveFolder(const std::u16string& path) = 0;
+  // Moves a file, replacing the target (MoveFileExW with MOVEFILE_REPLACE_EXISTING and
+  // MOVEFILE_COPY_ALLOWED): within one file system the target is never seen half-written.
+  virtual bool MoveReplacing(const std::u16string& source, const std::u16string& target) = 0;
+  // The short (8.3) form of a path into a buffer of capacity characters, as GetShortPathNameW answers
+  // (0 on failure, more than capacity when it does not fit). Off Windows names have no short form:
+  // the path itself.
+  virtual std::uint32_t ShortPathName(const std::u16string& path, std::uint32_t capacity,
+                                      std::u16string& shortPath) = 0;
+
   static FileSystem& Default();
 };
 

@@ -16,6 +16,9 @@ class DirectoryLink {
 
   bool Made() const { return made_; }
   const std::string& Why() const { return why_; }
+  // Under Wine the link is a Unix one, made by /bin/ln: Wine 8 shows it as a folder's reparse point
+  // but can remove it neither as a folder nor as a file.
+  bool MadeByUnix() const { return madeByUnix_; }
 
  private:
   std::filesystem::path link_;

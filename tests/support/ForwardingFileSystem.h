@@ -54,6 +54,24 @@ class ForwardingFileSystem : public platform::FileSystem {
     return real_.SetTimes(path, creation, lastAccess, lastWrite);
   }
 
+  EntryKind KindOf(const std::u16string& path) override { return real_.KindOf(path); }
+  bool CopyWholeFile(const std::u16string& source, const std::u16string& target, bool failIfExists,
+                     std::uint32_t attributes) override {
+    return real_.CopyWholeFile(source, target, failIfExists, attributes);
+  }
+  bool CopyLink(const std::u16string& source, const std::u16string& target) override {
+    return real_.CopyLink(source, target);
+  }
+  bool RemoveFile(const std::u16string& path) override { return real_.RemoveFile(path); }
+  bool RemoveLink(const std::u16string& path) override { return real_.RemoveLink(path); }
+  bool RemoveFolder(const std::u16string& path) override { return real_.RemoveFolder(path); }
+  bool MoveReplacing(const std::u16string& source, const std::u16string& target) override {
+    return real_.MoveReplacing(source, target);
+  }
+  std::uint32_t ShortPathName(const std::u16string& path, std::uint32_t capacity, std::u16string& shortPath) override {
+    return real_.ShortPathName(path, capacity, shortPath);
+  }
+
  private:
   platform::FileSystem& real_;
 };

@@ -9,6 +9,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/syscall.h>
@@ -16,11 +18,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "core/FileNameBytes.h"
 #include "platform/Wildcard.h"
@@ -219,6 +224,106 @@ void WriteAll(int fd, const std::u16string& fileName, const void* data, std::siz
     if (n <= 0) throw EFileWriteError(fileName, static_cast<std::uint32_t>(n < 0 ? errno : ENOSPC));
     done += static_cast<std::size_t>(n);
   }
+}
+
+// Keeps errno across clean-up calls, so that the first failure is the one reported.
+class KeepErrno {
+ public:
+  KeepErrno() : saved_(errno) {}
+  ~KeepErrno() { errno = saved_; }
+  KeepErrno(const KeepErrno&) = delete;
+  KeepErrno& operator=(const KeepErrno&) = delete;
+
+ private:
+  int saved_;
+};
+
+std::string_view FolderOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+long ProcessId() {
+  static const long pid = static_cast<long>(getpid());
+  return pid;
+}
+
+// A name beside the target for a file being written: hidden (a leading dot), never one the tree
+// holds already (O_EXCL), so that the target appears only complete.
+UniqueFd CreateBeside(const std::string& target, mode_t mode, std::string& created) {
+  static std::atomic<std::uint32_t> counter{0};
+  const std::string folder(FolderOf(target));
+  const std::string_view name = std::string_view(target).substr(folder.size());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".vorta-%ld-%u~", ProcessId(),
+                  counter.fetch_add(1, std::memory_order_relaxed));
+    // Kept within the file system's name limit: a long name is cut, the suffix stays.
+    std::string candidate = folder + "." + std::string(name.substr(0, std::min<std::size_t>(name.size(), 200))) + suffix;
+    UniqueFd fd(open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (fd) {
+      created = std::move(candidate);
+      return fd;
+    }
+    if (errno != EEXIST) return UniqueFd();
+  }
+  return UniqueFd();
+}
+
+// Copies the bytes from offset up to end at the same offsets: the kernel's in-place copy
+// (copy_file_range) where it can, else reading and writing.
+bool CopyRange(int from, int to, off_t offset, off_t end) {
+  loff_t in = offset, out = offset;
+  while (in < end) {
+    const ssize_t n = copy_file_range(from, &in, to, &out, static_cast<std::size_t>(std::min<off_t>(end - in, 1 << 30)), 0);
+    if (n > 0) continue;
+    if (n == 0) return true;  // the source became shorter
+    if (errno == EINTR) continue;
+    if (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP || errno == EPERM) break;
+    return false;
+  }
+  static thread_local char buffer[1 << 17];
+  while (in < end) {
+    const ssize_t n = pread(from, buffer, static_cast<std::size_t>(std::min<off_t>(end - in, sizeof buffer)), in);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    ssize_t written = 0;
+    while (written < n) {
+      const ssize_t w = pwrite(to, buffer + written, static_cast<std::size_t>(n - written), in + written);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        if (w == 0) errno = ENOSPC;
+        return false;
+      }
+      written += w;
+    }
+    in += n;
+  }
+  return true;
+}
+
+// The file system's own fast paths first: a shared copy of the extents (FICLONE, btrfs and XFS),
+// then the kernel's in-place copy. A sparse file is copied by its data alone (SEEK_DATA, SEEK_HOLE),
+// so that its holes stay holes, as cp keeps them.
+bool CopyContent(int from, int to, const struct stat& st) {
+  const off_t size = st.st_size;
+  if (size == 0) return true;
+  if (ioctl(to, FICLONE, from) == 0) return true;
+  if (static_cast<off_t>(st.st_blocks) * 512 >= size) return CopyRange(from, to, 0, size);
+  off_t position = 0;
+  while (position < size) {
+    const off_t data = lseek(from, position, SEEK_DATA);
+    if (data < 0) {
+      if (errno == ENXIO) break;  // nothing but a hole up to the end
+      return CopyRange(from, to, position, size);
+    }
+    off_t hole = lseek(from, data, SEEK_HOLE);
+    if (hole < 0 || hole > size) hole = size;
+    if (!CopyRange(from, to, data, hole)) return false;
+    position = hole;
+  }
+  return ftruncate(to, size) == 0;
 }
 
 class PosixFileSystem final : public FileSystem {
@@ -420,6 +525,152 @@ class PosixFileSystem final : public FileSystem {
       default:
         return DriveType::Fixed;
     }
+  }
+
+  EntryKind KindOf(const std::u16string& path) override {
+    struct stat st {};
+    if (lstat(Native(path).c_str(), &st) != 0) return EntryKind::Missing;
+    if (S_ISLNK(st.st_mode)) return EntryKind::Link;
+    return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::File;
+  }
+
+  // A failure (a full disk) leaves the old target, or none, never a half-written one. The mode (read-only), the last-write
+  // and last-access times and the stored DOS attributes travel with the content.
+  bool CopyWholeFile(const std::u16string& source, const std::u16string& target, bool failIfExists,
+                     std::uint32_t attributes) override {
+    const std::string from = Native(source), to = Native(target);
+    UniqueFd in(open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (!in || fstat(in.get(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return false;
+    }
+    struct stat existing {};
+    const bool replacing = lstat(to.c_str(), &existing) == 0;
+    if (replacing) {
+      if (failIfExists) {
+        errno = EEXIST;
+        return false;
+      }
+      if (S_ISDIR(existing.st_mode)) {
+        errno = EISDIR;
+        return false;
+      }
+      if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) {
+        errno = EINVAL;  // the same file: Windows refuses it as well
+        return false;
+      }
+    }
+    // A new target is written in place, and removed again when the copy fails (as CopyFileW does);
+    // one that exists is replaced only by a complete copy.
+    std::string temporary;
+    UniqueFd out;
+    if (!replacing) {
+      out.reset(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, (st.st_mode & 07777) | S_IWUSR));
+      if (out) temporary = to;
+      else if (errno != EEXIST) return false;
+    }
+    if (!out) out = CreateBeside(to, (st.st_mode & 07777) | S_IWUSR, temporary);
+    if (!out) return false;
+    const auto fail = [&] {
+      KeepErrno keep;
+      out.reset();
+      unlink(temporary.c_str());
+      return false;
+    };
+    if (!CopyContent(in.get(), out.get(), st)) return fail();
+    // The attribute word as SetAttributes keeps it (read-only in the mode, the rest in the extended
+    // attribute), set on the open copy: nothing looks the new file up by its path again.
+    mode_t mode = st.st_mode & 07777;
+    char stored[32];
+    if (attributes == KeepAttributes) {
+      const ssize_t n = fgetxattr(in.get(), kDosAttribName, stored, sizeof stored);
+      if (n > 0) fsetxattr(out.get(), kDosAttribName, stored, static_cast<std::size_t>(n), 0);
+    } else {
+      if (attributes & faReadOnly) {
+        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+      } else if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        mode |= S_IWUSR;
+      }
+      std::snprintf(stored, sizeof stored, "0x%x", static_cast<unsigned>(attributes & kStoredBits));
+      fsetxattr(out.get(), kDosAttribName, stored, std::strlen(stored), 0);
+    }
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    if (futimens(out.get(), times) != 0) return fail();
+    if (fchmod(out.get(), mode) != 0) return fail();
+    if (close(out.release()) != 0) {
+      KeepErrno keep;
+      unlink(temporary.c_str());
+      return false;
+    }
+    if (temporary != to && rename(temporary.c_str(), to.c_str()) != 0) {
+      KeepErrno keep;
+      unlink(temporary.c_str());
+      return false;
+    }
+    return true;
+  }
+
+  bool CopyLink(const std::u16string& source, const std::u16string& target) override {
+    std::string from = Native(source), to = Native(target);
+    while (from.size() > 1 && from.back() == '/') from.pop_back();
+    while (to.size() > 1 && to.back() == '/') to.pop_back();
+    std::string points(PATH_MAX, '\0');
+    const ssize_t n = readlink(from.c_str(), points.data(), points.size());
+    if (n < 0) return false;
+    points.resize(static_cast<std::size_t>(n));
+    // Made under a name of its own and renamed into place, so that a link or file of that name is
+    // replaced in one step; a folder of that name stays and fails the rename.
+    static std::atomic<std::uint32_t> counter{0};
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".vorta-%ld-%u~", ProcessId(),
+                  counter.fetch_add(1, std::memory_order_relaxed));
+    const std::string temporary = std::string(FolderOf(to)) + "." + std::string(std::string_view(to).substr(FolderOf(to).size()).substr(0, 200)) + suffix;
+    if (symlink(points.c_str(), temporary.c_str()) != 0) return false;
+    if (temporary != to && rename(temporary.c_str(), to.c_str()) != 0) {
+      KeepErrno keep;
+      unlink(temporary.c_str());
+      return false;
+    }
+    return true;
+  }
+
+  // Unlinking a file needs no attribute of the file itself: there is nothing to clear first.
+  bool RemoveFile(const std::u16string& path) override {
+    const std::string native = Native(path);
+    if (unlink(native.c_str()) == 0) return true;
+    if (errno == EISDIR) errno = EACCES;  // as DeleteFileW refuses a folder
+    return false;
+  }
+
+  bool RemoveLink(const std::u16string& path) override {
+    std::string native = Native(path);
+    while (native.size() > 1 && native.back() == '/') native.pop_back();
+    struct stat st {};
+    if (lstat(native.c_str(), &st) != 0) return false;
+    if (!S_ISLNK(st.st_mode)) {
+      errno = EINVAL;
+      return false;
+    }
+    return unlink(native.c_str()) == 0;
+  }
+
+  bool RemoveFolder(const std::u16string& path) override { return rmdir(Native(path).c_str()) == 0; }
+
+  // Across file systems rename cannot move: the file is copied beside the target and the source removed.
+  bool MoveReplacing(const std::u16string& source, const std::u16string& target) override {
+    if (rename(Native(source).c_str(), Native(target).c_str()) == 0) return true;
+    if (errno != EXDEV) return false;
+    return CopyWholeFile(source, target, false, KeepAttributes) && unlink(Native(source).c_str()) == 0;
+  }
+
+  std::uint32_t ShortPathName(const std::u16string& path, std::uint32_t capacity, std::u16string& shortPath) override {
+    struct stat st {};
+    if (stat(Native(path).c_str(), &st) != 0) return 0;
+    if (path.size() >= capacity) return static_cast<std::uint32_t>(path.size() + 1);
+    shortPath = path;
+    return static_cast<std::uint32_t>(path.size());
   }
 
  private:

@@ -6,6 +6,8 @@
 
 #include "platform/win32/Handles.h"
 #include "platform/win32/Wide.h"
+
+#include <winioctl.h>  // after windows.h, which it needs
 #include "vorta/Exceptions.h"
 
 namespace vorta::platform {
@@ -227,7 +229,109 @@ class Win32FileSystem final : public FileSystem {
     return ::SetFileTime(file.get(), &created, &accessed, &written) != FALSE;
   }
 
+  EntryKind KindOf(const std::u16string& path) override {
+    const DWORD attributes = ::GetFileAttributesW(W(path));
+    if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::Missing;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::Link;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder : EntryKind::File;
+  }
+
+  bool CopyWholeFile(const std::u16string& source, const std::u16string& target, bool failIfExists,
+                     std::uint32_t attributes) override {
+    if (!failIfExists) {
+      const DWORD existing = ::GetFileAttributesW(W(target));
+      if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        ::SetFileAttributesW(W(target), FILE_ATTRIBUTE_NORMAL);
+      }
+    }
+    if (!::CopyFileW(W(source), W(target), failIfExists ? TRUE : FALSE)) return false;
+    if (attributes != KeepAttributes) ::SetFileAttributesW(W(target), attributes);
+    return true;
+  }
+
+  // The reparse data of the source (a symbolic link or a junction) set on a new file or folder of
+  // the target's name. Making a symbolic link needs a right that not every account holds, and Wine 8
+  // makes none: then the new entry goes again and the answer is false.
+  bool CopyLink(const std::u16string& source, const std::u16string& target) override {
+    const std::u16string from = ExcludeDelimiter(source), to = ExcludeDelimiter(target);
+    const DWORD attributes = ::GetFileAttributesW(W(from));
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    std::string data(MAXIMUM_REPARSE_DATA_BUFFER_SIZE, '\0');
+    DWORD length = 0;
+    {
+      UniqueFile link(::CreateFileW(W(from), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+      if (!link) return false;
+      if (!::DeviceIoControl(link.get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(),
+                             static_cast<DWORD>(data.size()), &length, nullptr)) {
+        return false;
+      }
+    }
+    const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (KindOf(to) == EntryKind::Link) RemoveLink(to);
+    if (folder ? !::CreateDirectoryW(W(to), nullptr)
+               : !UniqueFile(::CreateFileW(W(to), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                           nullptr))) {
+      return false;
+    }
+    bool made = false;
+    {
+      UniqueFile entry(::CreateFileW(W(to), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+      DWORD ignored = 0;
+      made = entry && ::DeviceIoControl(entry.get(), FSCTL_SET_REPARSE_POINT, data.data(), length, nullptr, 0,
+                                        &ignored, nullptr);
+    }
+    if (!made) {
+      const DWORD error = ::GetLastError();
+      if (folder) {
+        ::RemoveDirectoryW(W(to));
+      } else {
+        ::DeleteFileW(W(to));
+      }
+      ::SetLastError(error);
+    }
+    return made;
+  }
+
+  bool RemoveFile(const std::u16string& path) override {
+    ::SetFileAttributesW(W(path), FILE_ATTRIBUTE_NORMAL);
+    return ::DeleteFileW(W(path)) != FALSE;
+  }
+
+  // A link to a folder goes with RemoveDirectoryW, one to a file with DeleteFileW; neither follows it.
+  bool RemoveLink(const std::u16string& path) override {
+    const std::u16string link = ExcludeDelimiter(path);
+    const DWORD attributes = ::GetFileAttributesW(W(link));
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+      ::SetLastError(ERROR_NOT_A_REPARSE_POINT);
+      return false;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return ::DeleteFileW(W(link)) != FALSE;
+    // (Wine 8 cannot remove a Unix symbolic link to a folder this way, nor any other: it looks through
+    // the link. The link then stays, and nothing behind it is touched.)
+    return ::RemoveDirectoryW(W(link)) != FALSE;
+  }
+
+  bool RemoveFolder(const std::u16string& path) override { return ::RemoveDirectoryW(W(path)) != FALSE; }
+
+  bool MoveReplacing(const std::u16string& source, const std::u16string& target) override {
+    return ::MoveFileExW(W(source), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != FALSE;
+  }
+
+  std::uint32_t ShortPathName(const std::u16string& path, std::uint32_t capacity, std::u16string& shortPath) override {
+    std::u16string buffer(capacity + 1, u'\0');
+    const DWORD length = ::GetShortPathNameW(W(path), reinterpret_cast<wchar_t*>(buffer.data()), capacity);
+    if (length != 0 && length <= capacity) shortPath = buffer.substr(0, buffer.find(u'\0'));
+    return length;
+  }
+
  private:
+  static std::u16string ExcludeDelimiter(const std::u16string& path) {
+    return path.size() > 3 && (path.back() == u'\\' || path.back() == u'/') ? path.substr(0, path.size() - 1) : path;
+  }
+
   static void WriteAll(HANDLE file, const std::u16string& fileName, const void* data, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {

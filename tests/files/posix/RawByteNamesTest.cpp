@@ -1,7 +1,7 @@
 // Linux file names that are not UTF-8, made with raw bytes through the system (not through the
 // library): each is listed as a text of its own, and that text reaches the same file again, for its
-// size, its time and the complete tree below a folder of such a name. Texts made by the library
-// become the same bytes on disk.
+// size, its time and the complete tree below a folder of such a name; it is copied and deleted under
+// its own bytes. Texts made by the library become the same bytes on disk.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -135,6 +135,40 @@ TEST_F(RawByteNames, EscapedTextsBecomeTheSameBytesOnDisk) {
   TStringList list;
   FRFindSubDirList(Text(u"\xDCE8"), list, faAnyFile, true);
   EXPECT_EQ(Sorted(list), (std::vector<std::u16string>{Text(u"\xDCE8/\xDCE9"), unique}));
+}
+
+TEST_F(RawByteNames, CopiedAndDeletedUnderTheirOwnBytes) {
+  MakeFolder("\xE8slo\xBEka");
+  MakeFile("\xE8slo\xBEka/a\xE9", 10);
+  MakeFolder("\xE8slo\xBEka/\xFF");
+  MakeFile("\xE8slo\xBEka/\xFF/b", 20);
+  MakeFile("x\xE8.tmp", 3);
+  MakeFile("y\xE8.txt", 4);
+
+  FRCopyDirList(Text(u"\xDCE8slo\xDCBEka"), Text(u"c\xDCEDl"), true, faAnyFile, nullptr, nullptr);
+  struct stat st {};
+  ASSERT_EQ(stat(Bytes("c\xEDl/a\xE9").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 10);
+  ASSERT_EQ(stat(Bytes("c\xEDl/\xFF/b").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 20);
+
+  FRAttribCopyFile(Text(u"x\xDCE8.tmp").c_str(), Text(u"z\xDCFF.tmp").c_str(), faReadOnly);
+  ASSERT_EQ(stat(Bytes("z\xFF.tmp").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0222, 0u);
+
+  FRDeleteFileDir(Root(), u"*\xDCE8.tmp");
+  EXPECT_NE(stat(Bytes("x\xE8.tmp").c_str(), &st), 0);
+  EXPECT_EQ(stat(Bytes("y\xE8.txt").c_str(), &st), 0);
+  EXPECT_EQ(stat(Bytes("z\xFF.tmp").c_str(), &st), 0);
+  FRDeleteFile(Text(u"z\xDCFF.tmp"));
+  EXPECT_NE(stat(Bytes("z\xFF.tmp").c_str(), &st), 0);
+
+  FRDeleteAnyDir(Text(u"\xDCE8slo\xDCBEka"));
+  EXPECT_FALSE(IsFolder("\xE8slo\xBEka"));
+  FRDeleteDirFiles(Root(), true);
+  TStringList left;
+  FRFindSubDirList(Root(), left, faAnyFile, false);
+  EXPECT_EQ(left.Count(), 0);
 }
 
 }  // namespace

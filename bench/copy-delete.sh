@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Copy and delete benchmark: two trees in a temporary folder, the 50,000 files in 2,000 folders of
+# the listing benchmark (by default) and a few large files (1 GiB in all by default), each copied in
+# turns with FRCopyDirList (bench program vorta_copybench, which links libvorta.so as a host does) and
+# with `cp -a`, and each copy deleted in turns with FRDeleteAnyDir and `rm -rf`; several rounds after
+# a warm-up, whole processes timed, `sync` (untimed) before every timed step so that no step pays for
+# the previous one's write-back. Reports the median wall times and the ratio (targets: copying at
+# most 1.1 times cp -a, deleting at most 1.2 times rm -rf) as the geometric mean of each round's own
+# ratio: the step that goes second in a round pays for the first one's pages in the cache, and with
+# an even number of rounds (each order as often) that cancels out, where a ratio of medians keeps it.
+# A measurement, not a test: it never fails on the numbers.
+#
+# Usage: bench/copy-delete.sh [-b BUILD_DIR] [-r ROUNDS] [-f FILES] [-d FOLDERS] [-n LARGE] [-m MIB]
+#   -b  a native build folder (default build/linux; the bench programs are built there if missing)
+#   -n, -m  the large tree: LARGE files of MIB MiB each (default 4 of 256)
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+build=$ROOT/build/linux rounds=6 files=50000 folders=2000 large=4 mib=256
+while getopts "b:r:f:d:n:m:" opt; do
+  case $opt in
+    b) build=$OPTARG ;;
+    r) rounds=$OPTARG ;;
+    f) files=$OPTARG ;;
+    d) folders=$OPTARG ;;
+    n) large=$OPTARG ;;
+    m) mib=$OPTARG ;;
+    *) sed -n '11,13p' "$0" >&2; exit 2 ;;
+  esac
+done
+
+dirbench=$build/bin/vorta_dirbench copybench=$build/bin/vorta_copybench
+if [[ ! -x $dirbench || ! -x $copybench ]]; then
+  [[ -f $build/CMakeCache.txt ]] || cmake -S "$ROOT" -B "$build" >/dev/null
+  cmake --build "$build" --target vorta_dirbench vorta_copybench -j2 >/dev/null
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vorta-copybench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+"$dirbench" generate "$work/many" "$files" "$folders" >/dev/null
+"$copybench" large "$work/large" "$large" "$mib" >/dev/null
+sync
+
+elapsed_ms() {
+  sync
+  local start=$EPOCHREALTIME
+  "$@" >/dev/null
+  local end=$EPOCHREALTIME
+  echo $(((${end/./} - ${start/./}) / 1000))
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# The geometric mean of the rounds' own ratios: ours and the reference as two lists of times.
+ratio() {
+  paste -d' ' <(tr ' ' '\n' <<<"$1") <(tr ' ' '\n' <<<"$2") |
+    awk '$1 > 0 && $2 > 0 { s += log($1 / $2); n++ } END { printf "%.2f", (n ? exp(s / n) : 0) }'
+}
+
+for kind in many large; do
+  src=$work/$kind
+  # Warm-up: both read the source once and write a copy that is thrown away.
+  cp -a "$src" "$work/warm-cp" && rm -rf "$work/warm-cp"
+  "$copybench" copy "$src" "$work/warm-ours" && "$copybench" delete "$work/warm-ours"
+  cp_t=() ours_t=() rm_t=() del_t=()
+  for ((i = 1; i <= rounds; i++)); do
+    # Alternating which goes first, for copying and for deleting.
+    if ((i % 2)); then
+      cp_t+=("$(elapsed_ms cp -a "$src" "$work/by-cp")")
+      ours_t+=("$(elapsed_ms "$copybench" copy "$src" "$work/by-ours")")
+      rm_t+=("$(elapsed_ms rm -rf "$work/by-cp")")
+      del_t+=("$(elapsed_ms "$copybench" delete "$work/by-ours")")
+    else
+      ours_t+=("$(elapsed_ms "$copybench" copy "$src" "$work/by-ours")")
+      cp_t+=("$(elapsed_ms cp -a "$src" "$work/by-cp")")
+      del_t+=("$(elapsed_ms "$copybench" delete "$work/by-ours")")
+      rm_t+=("$(elapsed_ms rm -rf "$work/by-cp")")
+    fi
+  done
+  cp_m=$(printf '%s\n' "${cp_t[@]}" | median) ours_m=$(printf '%s\n' "${ours_t[@]}" | median)
+  rm_m=$(printf '%s\n' "${rm_t[@]}" | median) del_m=$(printf '%s\n' "${del_t[@]}" | median)
+  if [[ $kind == many ]]; then
+    echo "tree: $files files in $folders folders ($(du -sh "$src" | cut -f1) on disk)"
+  else
+    echo "tree: $large files of $mib MiB"
+  fi
+  echo "  cp -a:          ${cp_t[*]} ms; median $cp_m ms"
+  echo "  FRCopyDirList:  ${ours_t[*]} ms; median $ours_m ms; ratio $(ratio "${ours_t[*]}" "${cp_t[*]}") (target: at most 1.1)"
+  echo "  rm -rf:         ${rm_t[*]} ms; median $rm_m ms"
+  echo "  FRDeleteAnyDir: ${del_t[*]} ms; median $del_m ms; ratio $(ratio "${del_t[*]}" "${rm_t[*]}") (target: at most 1.2)"
+done
