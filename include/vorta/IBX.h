@@ -162,7 +162,8 @@ class VORTA_API TIBCustomService : public TIBComponent {
   bool Active() const { return handle_ != 0; }
   void SetActive(bool active);
   // Attaches to the service manager: ServerName + "service_mgr" over TCP, "service_mgr" locally.
-  // A parameter block longer than the client takes (65535 bytes) raises EIBClientError before any call.
+  // A parameter block longer than 32767 bytes raises EIBClientError before any call: the client adds
+  // items of its own (process name, authentication data) and takes no more than 65535 bytes in all.
   void Attach();
   void Detach();
   std::u16string ServiceManagerName() const;

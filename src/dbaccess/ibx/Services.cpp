@@ -60,13 +60,16 @@ void AddFiles(TIBControlService& service, const TStringList& files, std::int32_t
 // A line of the server's output (a verbose line names files: up to two paths and some words).
 constexpr std::size_t kLineAnswerSize = 8192;
 
-// The longest service block the client takes: it reads the length as an unsigned 16-bit number, so a
-// longer block would wrap and lose its end.
-constexpr std::size_t kMaxServiceBlock = 65535;
+// The longest service blocks the client takes. It reads their lengths as unsigned 16-bit numbers, so
+// a longer block would wrap and lose its end. To an attach block it adds items of its own (its process
+// name and id, authentication data) and fails somewhat below 65535 bytes already: attach blocks are
+// held to 32767 bytes, as a database's are.
+constexpr std::size_t kMaxStartBlock = 65535;
+constexpr std::size_t kMaxAttachBlock = 32767;
 
-void CheckServiceBlock(const std::string& block, const char16_t* what) {
-  if (block.size() > kMaxServiceBlock) {
-    throw EIBClientError(std::u16string(what) + u" jsou delší než " + IntToStr(kMaxServiceBlock) + u" bajtů.");
+void CheckServiceBlock(const std::string& block, std::size_t limit, const char16_t* what) {
+  if (block.size() > limit) {
+    throw EIBClientError(std::u16string(what) + u" jsou delší než " + IntToStr(limit) + u" bajtů.");
   }
 }
 
@@ -189,7 +192,7 @@ void TIBCustomService::Attach() {
   spb.Byte(fb::isc_spb_current_version);
   spb.AttachLines(params_, &SpbTag);
   spb.ShortString(fb::isc_spb_utf8_filename, "");  // every text of this service is UTF-8, starts included
-  CheckServiceBlock(spb.Bytes(), u"Parametry připojení ke správci služeb");
+  CheckServiceBlock(spb.Bytes(), kMaxAttachBlock, u"Parametry připojení ke správci služeb");
   const std::string name = client::ToClient(ServiceManagerName());
   fb::ISC_STATUS status[fb::kStatusLength] = {};
   fb::Handle h{};
@@ -274,7 +277,7 @@ void TIBControlService::ServiceStart() {
   SetServiceStartOptions();
   // The texts are UTF-8: the attach block said so for the whole connection to the service manager.
   const std::string& block = startParams_;
-  CheckServiceBlock(block, u"Parametry spuštění služby");
+  CheckServiceBlock(block, kMaxStartBlock, u"Parametry spuštění služby");
   fb::ISC_STATUS status[fb::kStatusLength] = {};
   fb::Handle h = client::ToHandle(handle_);
   Api().isc_service_start(status, &h, nullptr, static_cast<unsigned short>(block.size()), block.data());
