@@ -193,12 +193,14 @@ TEST_F(DatabaseLayer, AnOlderErrorKeepsItsOwnTexts) {
   const EIBError first = openError(u"prvni-chybi.fdb");
   const std::string firstTexts = texts(first);
   ASSERT_NE(firstTexts.find("prvni-chybi.fdb"), std::string::npos) << firstTexts;
+  // The client keeps the texts of its errors in buffers it reuses: enough later errors with long names
+  // go round them.
   std::vector<EIBError> later;
-  for (int i = 0; i < 20; ++i) later.push_back(openError(u"jina-" + IntToStr(i) + u".fdb"));
+  for (int i = 0; i < 100; ++i) later.push_back(openError(std::u16string(150, u'j') + u"-" + IntToStr(i) + u".fdb"));
   EXPECT_EQ(texts(first), firstTexts);
   const EIBError copy = first;  // a copy points at the same texts
   EXPECT_EQ(texts(copy), firstTexts);
-  EXPECT_NE(texts(later.back()).find("jina-19.fdb"), std::string::npos);
+  EXPECT_NE(texts(later.back()).find("j-99.fdb"), std::string::npos);
 }
 
 }  // namespace
