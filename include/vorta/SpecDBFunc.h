@@ -1,6 +1,7 @@
 // SpecDBFunc: the applications' access to their database, one header per concern:
 //   SpecDBFunc/Configuration.h        application folders, connection configuration, host name
 //   SpecDBFunc/ParametersAndLogin.h   connection parameters, the remembered server login, the login question
+//   SpecDBFunc/BackupRestore.h        backup and restore through the service manager
 // Server process control, backup and restore, maintenance and opening a database join here as they
 // are built.
 #pragma once
@@ -8,6 +9,7 @@
 #include "vorta/Export.h"
 #include "vorta/SpecDBFunc/Configuration.h"
 #include "vorta/SpecDBFunc/ParametersAndLogin.h"
+#include "vorta/SpecDBFunc/BackupRestore.h"
 
 namespace vorta::SpecDBFunc {
 
