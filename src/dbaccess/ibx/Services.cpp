@@ -108,32 +108,6 @@ void RunQuery(const std::shared_ptr<PendingQuery>& q) {
   q->finishedSignal.notify_all();
 }
 
-// What one read of the output gave.
-enum class LineResult { Line, End, NotYet };
-
-// The answer to isc_info_svc_line: a line, the end of the output (an empty line), or no line yet (the
-// query's time-out passed while the task wrote nothing; part of a line may come with it).
-LineResult ParseLine(const std::string& answer, std::string& text) {
-  InfoReader reader(answer);
-  bool notYet = false, sawLine = false;
-  while (!reader.AtEnd()) {
-    const std::uint8_t tag = reader.Tag();
-    if (tag == fb::isc_info_svc_line) {
-      text.append(reader.String());
-      sawLine = true;
-    } else if (tag == fb::isc_info_svc_timeout || tag == fb::isc_info_data_not_ready) {
-      notYet = true;
-    } else if (tag == fb::isc_info_end) {
-      break;
-    } else {
-      throw EIBClientError(u"Neočekávaná odpověď správce služeb databázového serveru.");
-    }
-  }
-  if (notYet) return LineResult::NotYet;
-  if (!sawLine) throw EIBClientError(u"Neočekávaná odpověď správce služeb databázového serveru.");
-  return text.empty() ? LineResult::End : LineResult::Line;
-}
-
 // The line with which the server's backup and restore close a complete run (Firebird's own words,
 // after the "gbak:" of every line).
 bool ClosingLine(const std::u16string& line) {
@@ -331,9 +305,9 @@ void TIBControlAndQueryService::ReadAhead() {
   try {
     std::string text;
     for (;;) {
-      const LineResult result = ParseLine(Query(items, kLineAnswerSize, send.Bytes()), text);
-      if (result == LineResult::NotYet) continue;
-      if (result == LineResult::End) {
+      const LineAnswer result = ReadLineAnswer(Query(items, kLineAnswerSize, send.Bytes()), text);
+      if (result == LineAnswer::NotYet) continue;
+      if (result == LineAnswer::End) {
         eof_ = true;
       } else {
         next_ = client::FromClient(text);

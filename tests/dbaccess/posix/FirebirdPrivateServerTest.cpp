@@ -2,6 +2,7 @@
 // killed under an open connection, frozen (SIGSTOP) in the middle of a service's output.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,13 @@ using test::PrivateFirebirdServer;
 
 class PrivateServerTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { server = std::make_unique<PrivateFirebirdServer>(); }
+  // The client takes the process's locale for file names when it is first loaded: a UTF-8 one, as a
+  // host that names databases with Czech letters sets it (the other database tests of this program
+  // need it too).
+  static void SetUpTestSuite() {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    server = std::make_unique<PrivateFirebirdServer>();
+  }
   static void TearDownTestSuite() { server.reset(); }
   void SetUp() override {
     VORTA_REQUIRE_PRIVATE_FIREBIRD(*server);

@@ -401,7 +401,9 @@ TEST_F(RestoreTest, ARunsFailureIsRaisedAgainByTheVerdict) {
       EXPECT_FALSE(e.Message().empty());
     }
   }
-  // A new run starts clean.
+  // A new run starts clean. (The failed run may still be winding down on the server, whose service
+  // connection is busy until it ends: the next run attaches anew.)
+  restore.Detach();
   const Run whole = Restore(restore, backup, u"cela.fdb");
   EXPECT_EQ(whole.readError, 0);
   EXPECT_NO_THROW(EXPECT_FALSE(restore.IsServiceRunning()));
