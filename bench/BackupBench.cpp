@@ -2,6 +2,9 @@
 // server's output, as the applications do; or creates the database to back up. Used by backup.sh.
 //   vorta_backupbench create <server:path> <megabytes>
 //   vorta_backupbench backup <server:> <database path> <backup path>
+//   vorta_backupbench routine-backup <server:> <database path> <backup path>   (CreateBackupDBNew)
+//   vorta_backupbench restore <server:> <backup path> <database path>          (RestoreDBFromBackupNew,
+//                                                                               safe replace included)
 // The login is SYSDBA with the password in ISC_PASSWORD.
 #include <chrono>
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include <string>
 
 #include "vorta/IBX.h"
+#include "vorta/SpecDBFunc.h"
 #include "vorta/Text.h"
 
 namespace {
@@ -59,6 +63,22 @@ int Backup(const std::u16string& server, const std::u16string& database, const s
   return 0;
 }
 
+// The routines as a host calls them, with a progress callback that does what a bar does.
+int Routine(bool restore, const std::u16string& server, const std::u16string& from, const std::u16string& to) {
+  std::int32_t count = 0;
+  int reports = 0;
+  const vorta::TShowProgressFunc progress = [&](std::int32_t, const std::u16string&) {
+    ++reports;
+    return true;
+  };
+  const bool done = restore ? SpecDBFunc::RestoreDBFromBackupNew(server, from, to, u"SYSDBA", Password(), u"", TCP,
+                                                                 progress, false, count)
+                            : SpecDBFunc::CreateBackupDBNew(server, from, to, u"SYSDBA", Password(), u"", TCP,
+                                                            progress, count);
+  std::printf("%d lines, %d reports\n", count, reports);
+  return done ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +86,8 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "create" && argc == 4) return Create(FromUtf8(argv[2]), std::atoi(argv[3]));
     if (command == "backup" && argc == 5) return Backup(FromUtf8(argv[2]), FromUtf8(argv[3]), FromUtf8(argv[4]));
+    if (command == "routine-backup" && argc == 5) return Routine(false, FromUtf8(argv[2]), FromUtf8(argv[3]), FromUtf8(argv[4]));
+    if (command == "restore" && argc == 5) return Routine(true, FromUtf8(argv[2]), FromUtf8(argv[3]), FromUtf8(argv[4]));
     std::fputs("usage: vorta_backupbench create <server:path> <MB> | backup <server:> <database> <backup>\n", stderr);
     return 2;
   } catch (const std::exception& e) {

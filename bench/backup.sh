@@ -27,16 +27,26 @@ bench="$ROOT/build/linux/bin/vorta_backupbench"
 echo "database: $(du -h "$work/bench.fdb" | cut -f1)"
 
 now() { date +%s%N; }
-ours=() theirs=()
+ours=() theirs=() routine=() restore=() gbakrestore=()
 for ((i = 0; i < ROUNDS; i++)); do
-  rm -f "$work"/*.fbk
+  rm -f "$work"/*.fbk "$work"/restored*.fdb
   t0=$(now)
   "$bench" backup localhost: "$work/bench.fdb" "$work/ours.fbk" >/dev/null
   t1=$(now)
   gbak -b -v -se localhost:service_mgr "$work/bench.fdb" "$work/gbak.fbk" >/dev/null
   t2=$(now)
+  "$bench" routine-backup localhost: "$work/bench.fdb" "$work/routine.fbk" >/dev/null
+  t3=$(now)
+  # restores of the same file: ours into a new file beside the target, then the replace
+  "$bench" restore localhost: "$work/gbak.fbk" "$work/restored-ours.fdb" >/dev/null
+  t4=$(now)
+  gbak -c -v -rep -se localhost:service_mgr "$work/gbak.fbk" "$work/restored-gbak.fdb" >/dev/null
+  t5=$(now)
   ours+=($(((t1 - t0) / 1000000)))
   theirs+=($(((t2 - t1) / 1000000)))
+  routine+=($(((t3 - t2) / 1000000)))
+  restore+=($(((t4 - t3) / 1000000)))
+  gbakrestore+=($(((t5 - t4) / 1000000)))
 done
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
@@ -46,3 +56,11 @@ echo "rounds: $ROUNDS"
 echo "vorta backup service: median ${m_ours} ms (${ours[*]})"
 echo "gbak -se:             median ${m_theirs} ms (${theirs[*]})"
 awk -v a="$m_ours" -v b="$m_theirs" 'BEGIN {printf "ratio vorta/gbak: %.3f (target: at most 1.05)\n", a / b}'
+m_routine=$(median "${routine[@]}")
+m_restore=$(median "${restore[@]}")
+m_gbakrestore=$(median "${gbakrestore[@]}")
+echo "CreateBackupDBNew:     median ${m_routine} ms (${routine[*]})"
+awk -v a="$m_routine" -v b="$m_theirs" 'BEGIN {printf "ratio CreateBackupDBNew/gbak -b: %.3f (target: at most 1.05)\n", a / b}'
+echo "RestoreDBFromBackupNew: median ${m_restore} ms (${restore[*]})"
+echo "gbak -c -se:            median ${m_gbakrestore} ms (${gbakrestore[*]})"
+awk -v a="$m_restore" -v b="$m_gbakrestore" 'BEGIN {printf "ratio RestoreDBFromBackupNew/gbak -c: %.3f (target: at most 1.05)\n", a / b}'

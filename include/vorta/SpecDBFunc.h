@@ -3,12 +3,14 @@
 //   SpecDBFunc/ParametersAndLogin.h   connection parameters, the remembered server login, the login question
 //   SpecDBFunc/ServerControl.h        the local InterBase server's windows, service, start and shut-down;
 //                                     whether InterBase or Firebird is installed
-// Backup and restore, maintenance and opening a database join here as they are built.
+//   SpecDBFunc/BackupRestore.h        backup and restore through the service manager
+// Maintenance and opening a database join here as they are built.
 #pragma once
 
 #include "vorta/Export.h"
 #include "vorta/SpecDBFunc/Configuration.h"
 #include "vorta/SpecDBFunc/ParametersAndLogin.h"
+#include "vorta/SpecDBFunc/BackupRestore.h"
 #include "vorta/SpecDBFunc/ServerControl.h"
 
 namespace vorta::SpecDBFunc {

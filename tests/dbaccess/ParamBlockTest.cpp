@@ -106,5 +106,38 @@ TEST(ServiceStart, AServiceMustBeAttachedFirst) {
   EXPECT_THROW(service.GetNextLine(), EIBClientError);
 }
 
+// Answers to a line query, in the forms Firebird 3 gives them (the time-out form as the server sends
+// it while a restore writes nothing for longer than the query's time-out).
+TEST(LineAnswer, TellsALineTheEndAndNoLineYet) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    LineAnswer result;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a line", Bytes({62, 5, 0}) + "hello" + Bytes({1}), LineAnswer::Line, "hello"},
+      {"the end", Bytes({62, 0, 0, 1}), LineAnswer::End, ""},
+      {"time-out without data", Bytes({62, 0, 0, 64, 1}), LineAnswer::NotYet, ""},
+      {"time-out with part of a line", Bytes({62, 3, 0}) + "hel" + Bytes({64, 1}), LineAnswer::NotYet, "hel"},
+      {"data not ready", Bytes({4, 1}), LineAnswer::NotYet, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    EXPECT_EQ(ReadLineAnswer(c.answer, text), c.result);
+    EXPECT_EQ(text, c.text);
+  }
+  // Part of a line is completed by the next answer.
+  std::string text = "hel";
+  EXPECT_EQ(ReadLineAnswer(Bytes({62, 2, 0}) + "lo" + Bytes({1}), text), LineAnswer::Line);
+  EXPECT_EQ(text, "hello");
+  // Anything else is no answer to a line query.
+  for (const std::string& answer : {Bytes({67, 1, 0, 0, 0, 1}), Bytes({1}), std::string(), Bytes({62, 9, 0}) + "abc"}) {
+    std::string ignored;
+    EXPECT_THROW(ReadLineAnswer(answer, ignored), EIBClientError);
+  }
+}
+
 }  // namespace
 }  // namespace vorta::IBX

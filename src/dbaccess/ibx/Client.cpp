@@ -2,8 +2,10 @@
 // with the client's own message interpreter.
 #include "dbaccess/ibx/Client.h"
 
+#include <cstring>
 #include <optional>
 
+#include "core/Windows1250.h"
 #include "platform/Library.h"
 #include "vorta/IBX.h"
 #include "vorta/Text.h"
@@ -11,6 +13,18 @@
 namespace vorta::IBX::client {
 namespace {
 
+constexpr std::int32_t isc_bad_db_format = 335544323;  // "file ... is not a valid database"
+constexpr std::int32_t isc_bug_check = 335544333;      // "internal Firebird consistency check"
+constexpr std::int32_t isc_db_corrupt = 335544335;     // "database file appears corrupt"
+constexpr std::int32_t isc_io_error = 335544344;
+constexpr std::int32_t isc_wrong_ods = 335544379;      // "unsupported on-disk structure"
+constexpr std::int32_t isc_corrupt = 335544404;        // "database corrupted"
+constexpr std::int32_t isc_no_crypt_plugin = 335545043;  // "Missing crypt plugin, but page appears encrypted"
+constexpr std::int32_t isc_conn_lost = 335544648;
+constexpr std::int32_t isc_net_read_err = 335544726;
+constexpr std::int32_t isc_net_write_err = 335544727;
+constexpr std::int32_t isc_lost_db_connection = 335544741;
+constexpr std::int32_t isc_att_shutdown = 335544856;
 constexpr std::int32_t isc_no_dup = 335544349;
 constexpr std::int32_t isc_unavailable = 335544375;
 constexpr std::int32_t isc_unique_key_violation = 335544665;
@@ -110,7 +124,30 @@ std::int32_t ErrorCode(const fb::ISC_STATUS* status) {
   const auto code = static_cast<std::int32_t>(status[1]);
   if (code == isc_store_failed && Contains(status, fb::isc_arg_gds, isc_unique_key_violation)) return isc_no_dup;
   if (code == isc_network_error && Contains(status, fb::isc_arg_gds, isc_net_connect_err)) return isc_unavailable;
+  // Not a database, or a damaged one: the codes callers act on.
+  if (code == isc_bad_db_format || code == isc_wrong_ods) return isc_db_corrupt;
+  if (code == isc_bug_check || code == isc_no_crypt_plugin) return isc_corrupt;
+  if (code == isc_io_error && status[2] == fb::isc_arg_string && status[3] != 0 &&
+      std::strcmp(reinterpret_cast<const char*>(status[3]), "read") == 0) {
+    return isc_corrupt;  // the file opened, but its pages cannot be read: cut short or damaged
+  }
   return code;
+}
+
+bool ConnectionLost(const fb::ISC_STATUS* status) {
+  if (status[0] != fb::isc_arg_gds) return false;
+  for (const std::int32_t code : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_conn_lost,
+                                  isc_lost_db_connection, isc_att_shutdown}) {
+    if (Contains(status, fb::isc_arg_gds, code)) return true;
+  }
+  return false;
+}
+
+std::exception_ptr ErrorOf(const fb::ISC_STATUS* status) {
+  if (status[0] == fb::isc_arg_gds && status[1] != 0) {
+    return std::make_exception_ptr(EIBInterBaseError(Interpret(status), ErrorCode(status), Copy(status)));
+  }
+  return nullptr;
 }
 
 void Check(const fb::ISC_STATUS* status) {
@@ -124,6 +161,30 @@ std::string ToClient(const std::u16string& text) { return ToUtf8(text); }
 std::u16string FromClient(std::string_view bytes) {
   const std::u16string utf8 = FromUtf8(bytes);
   return utf8.find(u'\uFFFD') == std::u16string::npos ? utf8 : FromAnsi(bytes);
+}
+
+std::optional<Charset> CharsetNamed(const std::u16string& name) {
+  const std::u16string upper = UpperCase(Trim(name));
+  if (upper.empty() || upper == u"NONE") return Charset::None;
+  if (upper == u"UTF8" || upper == u"UTF-8" || upper == u"UNICODE_FSS") return Charset::Utf8;
+  if (upper == u"WIN1250") return Charset::Win1250;
+  return std::nullopt;
+}
+
+std::string Encode(Charset charset, const std::u16string& text) {
+  return charset == Charset::Win1250 ? cp1250::Encode(text) : ToUtf8(text);
+}
+
+std::u16string Decode(Charset charset, std::string_view bytes) {
+  switch (charset) {
+    case Charset::Utf8:
+      return FromUtf8(bytes);
+    case Charset::Win1250:
+      return cp1250::Decode(bytes);
+    case Charset::None:
+      break;
+  }
+  return FromClient(bytes);
 }
 
 }  // namespace vorta::IBX::client

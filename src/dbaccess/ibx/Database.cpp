@@ -69,8 +69,8 @@ class Statement {
   fb::Handle handle_{};
 };
 
-std::string StatementText(const std::u16string& sql) {
-  std::string text = client::ToClient(sql);
+std::string StatementText(const std::u16string& sql, client::Charset charset) {
+  std::string text = client::Encode(charset, sql);
   if (text.size() > 65535) throw EIBClientError(u"Příkaz SQL je příliš dlouhý.");
   return text;
 }
@@ -96,12 +96,20 @@ void TIBDatabase::SetDatabaseName(const std::u16string& name) {
 
 namespace {
 
+// The longest block the client takes: it reads the length as a signed 16-bit number, so a longer
+// block would be read as a negative length (far past the buffer) or wrap and lose its end.
+constexpr std::size_t kMaxDatabaseBlock = 32767;
+
 // The parameter lines as a database parameter block; texts are UTF-8 and marked so.
 ParamBlock DatabaseParams(const TStringList& params) {
   ParamBlock dpb;
   dpb.Byte(fb::isc_dpb_version1);
   dpb.ShortString(fb::isc_dpb_utf8_filename, "");
   dpb.AttachLines(params, &DpbTag);
+  if (dpb.Bytes().size() > kMaxDatabaseBlock) {
+    throw EIBClientError(u"Parametry připojení k databázi jsou delší než " + IntToStr(kMaxDatabaseBlock) +
+                         u" bajtů.");
+  }
   return dpb;
 }
 
@@ -111,30 +119,54 @@ std::string DatabaseFileName(const std::u16string& name) {
   return text;
 }
 
+// The character set the last lc_ctype line names (the one the server takes).
+client::Charset ConnectionCharset(const TStringList& params) {
+  std::u16string name;
+  for (int i = 0; i < params.Count(); ++i) {
+    if (params[i].find(u'=') != std::u16string::npos && SameText(Trim(params.Names(i)), u"lc_ctype")) {
+      name = params.ValueFromIndex(i);
+    }
+  }
+  const std::optional<client::Charset> charset = client::CharsetNamed(name);
+  if (!charset) throw EIBClientError(u"Znaková sada připojení " + Trim(name) + u" není podporována.");
+  return *charset;
+}
+
 }  // namespace
 
-void TIBDatabase::Open() {
-  if (Connected()) return;
+void TIBDatabase::Attach(bool create) {
   const ParamBlock dpb = DatabaseParams(params_);
+  const client::Charset charset = ConnectionCharset(params_);
   const std::string name = DatabaseFileName(databaseName_);
   fb::ISC_STATUS status[fb::kStatusLength] = {};
   fb::Handle h{};
-  Api().isc_attach_database(status, static_cast<short>(name.size()), name.data(), &h,
-                            static_cast<short>(dpb.Bytes().size()), dpb.Bytes().data());
+  if (create) {
+    Api().isc_create_database(status, static_cast<short>(name.size()), name.data(), &h,
+                              static_cast<short>(dpb.Bytes().size()), dpb.Bytes().data(), fb::SQL_DIALECT_V6);
+  } else {
+    Api().isc_attach_database(status, static_cast<short>(name.size()), name.data(), &h,
+                              static_cast<short>(dpb.Bytes().size()), dpb.Bytes().data());
+  }
   Check(status);
   handle_ = client::FromHandle(h);
+  charset_ = static_cast<std::uint8_t>(charset);
+}
+
+void TIBDatabase::Open() {
+  if (Connected()) {
+    if (TestConnected()) return;
+    try {
+      Close();  // a lost connection: let go of its handle and attach anew
+    } catch (const EIBError&) {
+      // the handle is let go all the same
+    }
+  }
+  Attach(false);
 }
 
 void TIBDatabase::CreateDatabase() {
   if (Connected()) throw EIBClientError(u"Databáze je již připojena.");
-  const ParamBlock dpb = DatabaseParams(params_);
-  const std::string name = DatabaseFileName(databaseName_);
-  fb::ISC_STATUS status[fb::kStatusLength] = {};
-  fb::Handle h{};
-  Api().isc_create_database(status, static_cast<short>(name.size()), name.data(), &h,
-                            static_cast<short>(dpb.Bytes().size()), dpb.Bytes().data(), fb::SQL_DIALECT_V6);
-  Check(status);
-  handle_ = client::FromHandle(h);
+  Attach(true);
 }
 
 void TIBDatabase::Close() {
@@ -142,7 +174,8 @@ void TIBDatabase::Close() {
   fb::ISC_STATUS status[fb::kStatusLength] = {};
   fb::Handle h = client::ToHandle(handle_);
   Api().isc_detach_database(status, &h);
-  handle_ = 0;  // a lost connection cannot be detached either: it is closed all the same
+  handle_ = 0;  // let go whatever the server answers: the handle is never used again
+  if (client::ConnectionLost(status)) return;  // nothing left to close on the server's side
   Check(status);
 }
 
@@ -158,7 +191,7 @@ bool TIBDatabase::TestConnected() {
 
 void TIBDatabase::ExecuteImmediate(const std::u16string& sql) {
   if (!Connected()) throw EIBClientError(u"Databáze není připojena.");
-  const std::string text = StatementText(sql);
+  const std::string text = StatementText(sql, static_cast<client::Charset>(charset_));
   fb::Handle db = client::ToHandle(handle_);
   Transaction transaction(&db);
   fb::ISC_STATUS status[fb::kStatusLength] = {};
@@ -170,7 +203,7 @@ void TIBDatabase::ExecuteImmediate(const std::u16string& sql) {
 
 std::u16string TIBDatabase::QueryString(const std::u16string& sql) {
   if (!Connected()) throw EIBClientError(u"Databáze není připojena.");
-  const std::string text = StatementText(sql);
+  const std::string text = StatementText(sql, static_cast<client::Charset>(charset_));
   const fb::Api& api = Api();
   fb::Handle db = client::ToHandle(handle_);
   Transaction transaction(&db);
@@ -199,9 +232,9 @@ std::u16string TIBDatabase::QueryString(const std::u16string& sql) {
     if (type == fb::SQL_VARYING) {
       const auto length = static_cast<std::size_t>(static_cast<unsigned char>(data[0]) |
                                                    (static_cast<unsigned char>(data[1]) << 8));
-      result = client::FromClient(std::string_view(data).substr(2, std::min(length, data.size() - 2)));
+      result = client::Decode(static_cast<client::Charset>(charset_), std::string_view(data).substr(2, std::min(length, data.size() - 2)));
     } else {
-      result = client::FromClient(std::string_view(data.data(), static_cast<std::size_t>(column.sqllen)));
+      result = client::Decode(static_cast<client::Charset>(charset_), std::string_view(data.data(), static_cast<std::size_t>(column.sqllen)));
     }
   } else if (fetched != 100) {
     Check(status);

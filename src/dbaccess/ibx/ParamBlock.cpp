@@ -66,4 +66,25 @@ std::string_view InfoReader::String() {
   return value;
 }
 
+LineAnswer ReadLineAnswer(std::string_view answer, std::string& text) {
+  InfoReader reader(answer);
+  bool notYet = false, sawLine = false;
+  while (!reader.AtEnd()) {
+    const std::uint8_t tag = reader.Tag();
+    if (tag == platform::fb::isc_info_svc_line) {
+      text.append(reader.String());
+      sawLine = true;
+    } else if (tag == platform::fb::isc_info_svc_timeout || tag == platform::fb::isc_info_data_not_ready) {
+      notYet = true;
+    } else if (tag == platform::fb::isc_info_end) {
+      break;
+    } else {
+      throw EIBClientError(u"Neočekávaná odpověď správce služeb databázového serveru.");
+    }
+  }
+  if (notYet) return LineAnswer::NotYet;
+  if (!sawLine) throw EIBClientError(u"Neočekávaná odpověď správce služeb databázového serveru.");
+  return text.empty() ? LineAnswer::End : LineAnswer::Line;
+}
+
 }  // namespace vorta::IBX

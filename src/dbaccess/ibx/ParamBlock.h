@@ -46,4 +46,11 @@ class InfoReader {
   std::size_t pos_ = 0;
 };
 
+// What an answer to isc_info_svc_line says: a line (its text), the end of the output (an empty line),
+// or no line yet (the query's time-out passed while the task wrote nothing: the line item comes empty,
+// or with part of a line, and isc_info_svc_timeout or isc_info_data_not_ready follows). Part of a line
+// is appended to text, so that the next answer completes it.
+enum class LineAnswer { Line, End, NotYet };
+LineAnswer ReadLineAnswer(std::string_view answer, std::string& text);
+
 }  // namespace vorta::IBX

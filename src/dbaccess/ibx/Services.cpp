@@ -1,10 +1,16 @@
 // The service-manager services: attach with the parameter lines, start with the parameters the hook
 // collects, read the output line by line, and the backup, validation and user tasks.
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "dbaccess/ibx/Client.h"
 #include "dbaccess/ibx/Handles.h"
 #include "dbaccess/ibx/ParamBlock.h"
+#include "platform/System.h"
 #include "vorta/IBX.h"
 #include "vorta/Text.h"
 
@@ -54,6 +60,62 @@ void AddFiles(TIBControlService& service, const TStringList& files, std::int32_t
 // A line of the server's output (a verbose line names files: up to two paths and some words).
 constexpr std::size_t kLineAnswerSize = 8192;
 
+// The longest service blocks the client takes. It reads their lengths as unsigned 16-bit numbers, so
+// a longer block would wrap and lose its end. To an attach block it adds items of its own (its process
+// name and id, authentication data) and fails somewhat below 65535 bytes already: attach blocks are
+// held to 32767 bytes, as a database's are.
+constexpr std::size_t kMaxStartBlock = 65535;
+constexpr std::size_t kMaxAttachBlock = 32767;
+
+void CheckServiceBlock(const std::string& block, std::size_t limit, const char16_t* what) {
+  if (block.size() > limit) {
+    throw EIBClientError(std::u16string(what) + u" jsou delší než " + IntToStr(limit) + u" bajtů.");
+  }
+}
+
+// One isc_service_query made on a thread of its own, so that the caller can stop waiting for a server
+// that does not answer. What the call gives back, its error included (whose texts are copied on that
+// thread, before the client reuses its buffers), is kept here; a call the caller gave up lets go of
+// the service handle itself when it ends.
+struct PendingQuery {
+  std::mutex mutex;
+  std::condition_variable finishedSignal;
+  bool finished = false;
+  bool abandoned = false;
+  fb::Handle handle{};
+  std::string send, items, answer;
+  std::exception_ptr error;
+};
+
+void RunQuery(const std::shared_ptr<PendingQuery>& q) {
+  fb::ISC_STATUS status[fb::kStatusLength] = {};
+  std::exception_ptr error;
+  try {
+    Api().isc_service_query(status, &q->handle, nullptr, static_cast<unsigned short>(q->send.size()),
+                            q->send.data(), static_cast<unsigned short>(q->items.size()), q->items.data(),
+                            static_cast<unsigned short>(q->answer.size()), q->answer.data());
+    error = client::ErrorOf(status);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  std::lock_guard<std::mutex> lock(q->mutex);
+  q->error = error;
+  q->finished = true;
+  if (q->abandoned) {
+    fb::ISC_STATUS detachStatus[fb::kStatusLength] = {};
+    Api().isc_service_detach(detachStatus, &q->handle);
+  }
+  q->finishedSignal.notify_all();
+}
+
+// The line with which the server's backup and restore close a complete run (Firebird's own words,
+// after the "gbak:" of every line).
+bool ClosingLine(const std::u16string& line) {
+  std::u16string text = Trim(line);
+  if (text.rfind(u"gbak:", 0) == 0) text = Trim(text.substr(5));
+  return text == u"finishing, closing, and going home" || text.rfind(u"closing file, committing, and finishing", 0) == 0;
+}
+
 }  // namespace
 
 // ---- TIBCustomService ----------------------------------------------------------------------------
@@ -90,11 +152,21 @@ std::u16string TIBCustomService::ServiceManagerName() const {
 
 void TIBCustomService::Attach() {
   if (Active()) return;
+  if (LoginPrompt && OnLogin) {
+    TStringList login;
+    login.Add(u"user_name=" + params_.Values(u"user_name"));
+    login.Add(u"password=" + params_.Values(u"password"));
+    OnLogin(*this, login);
+    for (int i = 0; i < login.Count(); ++i) {
+      if (login[i].find(u'=') != std::u16string::npos) params_.SetValue(Trim(login.Names(i)), login.ValueFromIndex(i));
+    }
+  }
   ParamBlock spb;
   spb.Byte(fb::isc_spb_version);
   spb.Byte(fb::isc_spb_current_version);
   spb.AttachLines(params_, &SpbTag);
   spb.ShortString(fb::isc_spb_utf8_filename, "");  // every text of this service is UTF-8, starts included
+  CheckServiceBlock(spb.Bytes(), kMaxAttachBlock, u"Parametry připojení ke správci služeb");
   const std::string name = client::ToClient(ServiceManagerName());
   fb::ISC_STATUS status[fb::kStatusLength] = {};
   fb::Handle h{};
@@ -102,6 +174,7 @@ void TIBCustomService::Attach() {
                            static_cast<unsigned short>(spb.Bytes().size()), spb.Bytes().data());
   Check(status);
   handle_ = client::FromHandle(h);
+  if (OnAttach) OnAttach(*this);
 }
 
 void TIBCustomService::Detach() {
@@ -117,15 +190,37 @@ void TIBCustomService::CheckActive() const {
   if (!Active()) throw EIBClientError(u"Služba databázového serveru není připojena.");
 }
 
-std::string TIBCustomService::Query(const std::string& items, std::size_t answerSize) {
+std::string TIBCustomService::Query(const std::string& items, std::size_t answerSize, const std::string& send) {
   CheckActive();
-  std::string answer(answerSize, '\0');
-  fb::ISC_STATUS status[fb::kStatusLength] = {};
-  fb::Handle h = client::ToHandle(handle_);
-  Api().isc_service_query(status, &h, nullptr, 0, nullptr, static_cast<unsigned short>(items.size()), items.data(),
-                          static_cast<unsigned short>(answer.size()), answer.data());
-  Check(status);
-  return answer;
+  auto query = std::make_shared<PendingQuery>();
+  query->handle = client::ToHandle(handle_);
+  query->send = send;
+  query->items = items;
+  query->answer.assign(answerSize, '\0');
+  std::thread caller;
+  try {
+    caller = std::thread(RunQuery, query);
+  } catch (const std::system_error&) {
+    RunQuery(query);  // no thread to be had: ask on this one
+  }
+  platform::Clock& clock = platform::Use<platform::Clock>();
+  const std::uint32_t start = clock.TickCount();
+  std::unique_lock<std::mutex> lock(query->mutex);
+  while (!query->finished) {
+    if (query->finishedSignal.wait_for(lock, std::chrono::milliseconds(100), [&] { return query->finished; })) break;
+    if (clock.TickCount() - start >= AnswerTimeout) {
+      query->abandoned = true;  // the call lets go of the handle when it ends
+      lock.unlock();
+      caller.detach();
+      handle_ = 0;
+      throw EIBClientError(u"Databázový server neodpověděl do " + IntToStr(AnswerTimeout / 1000) +
+                           u" s; spojení se správcem služeb bylo ukončeno.");
+    }
+  }
+  lock.unlock();
+  if (caller.joinable()) caller.join();
+  if (query->error) std::rethrow_exception(query->error);
+  return query->answer;
 }
 
 // ---- TIBControlService ---------------------------------------------------------------------------
@@ -150,44 +245,105 @@ void TIBControlService::ServiceStart() {
   CheckActive();
   startParams_.clear();
   action_ = 0;
+  started_ = false;
+  runError_ = nullptr;
+  if (auto* output = dynamic_cast<TIBControlAndQueryService*>(this)) output->ResetOutput();
   SetServiceStartOptions();
   // The texts are UTF-8: the attach block said so for the whole connection to the service manager.
   const std::string& block = startParams_;
+  CheckServiceBlock(block, kMaxStartBlock, u"Parametry spuštění služby");
   fb::ISC_STATUS status[fb::kStatusLength] = {};
   fb::Handle h = client::ToHandle(handle_);
   Api().isc_service_start(status, &h, nullptr, static_cast<unsigned short>(block.size()), block.data());
-  Check(status);
   started_ = true;
+  if (std::exception_ptr error = client::ErrorOf(status)) {
+    // The run failed at once: it has no output, and the failure is the run's.
+    if (auto* output = dynamic_cast<TIBControlAndQueryService*>(this)) output->eof_ = true;
+    RaiseRunError(error);
+  }
+}
+
+void TIBControlService::RaiseRunError(std::exception_ptr err) {
+  if (!runError_) runError_ = err;
+  std::rethrow_exception(err);
 }
 
 bool TIBControlService::IsServiceRunning() {
+  if (runError_) std::rethrow_exception(runError_);  // the run's failure, however it was first seen
   const std::string items = {static_cast<char>(fb::isc_info_svc_running), static_cast<char>(fb::isc_info_end)};
-  const std::string answer = Query(items, 16);
+  std::string answer;
+  try {
+    answer = Query(items, 16);
+  } catch (const EIBError&) {
+    if (started_) RaiseRunError(std::current_exception());
+    throw;
+  }
   InfoReader reader(answer);
   return reader.Tag() == fb::isc_info_svc_running && reader.Int32() != 0;
 }
 
 // ---- TIBControlAndQueryService -------------------------------------------------------------------
 
-void TIBControlAndQueryService::ResetOutput() { eof_ = false; }
+void TIBControlAndQueryService::ResetOutput() {
+  eof_ = false;
+  completed_ = false;
+  errorPending_ = false;
+  next_.reset();
+}
 
-// Asks for the next line of output, as the server's own tools do (isc_info_svc_line): the server
-// answers when a line is ready, and with an empty line when the output has ended.
+// Asks for the next line of output, as the server's own tools do (isc_info_svc_line), with the
+// query's time-out: the server answers when a line is ready, with an empty line when the output has
+// ended, and with "not yet" when the time-out passed first (then it is asked again; only a server that
+// does not answer at all ends the reading, see AnswerTimeout).
+void TIBControlAndQueryService::ReadAhead() {
+  const std::string items = {static_cast<char>(fb::isc_info_svc_line)};
+  ParamBlock send;
+  send.Byte(fb::isc_info_svc_timeout);
+  send.Byte(4);
+  send.Byte(0);
+  for (int shift = 0; shift < 32; shift += 8) send.Byte(static_cast<std::uint8_t>(ServerWaitSeconds >> shift));
+  try {
+    std::string text;
+    for (;;) {
+      const LineAnswer result = ReadLineAnswer(Query(items, kLineAnswerSize, send.Bytes()), text);
+      if (result == LineAnswer::NotYet) continue;
+      if (result == LineAnswer::End) {
+        eof_ = true;
+      } else {
+        next_ = client::FromClient(text);
+      }
+      return;
+    }
+  } catch (const EIBError&) {
+    if (!runError_) runError_ = std::current_exception();
+    pendingError_ = std::current_exception();
+    errorPending_ = true;
+  }
+}
+
+bool TIBControlAndQueryService::Eof() {
+  // Before the first read of a run nothing is known yet: look.
+  if (started_ && !eof_ && !next_ && !errorPending_ && Active()) ReadAhead();
+  return eof_;
+}
+
 std::u16string TIBControlAndQueryService::GetNextLine() {
   if (eof_) return {};
   if (!started_) throw EIBClientError(u"Služba databázového serveru nebyla spuštěna.");
-  const std::string items = {static_cast<char>(fb::isc_info_svc_line)};
-  const std::string answer = Query(items, kLineAnswerSize);
-  InfoReader reader(answer);
-  if (reader.Tag() != fb::isc_info_svc_line) {
-    throw EIBClientError(u"Neočekávaná odpověď správce služeb databázového serveru.");
+  if (!next_ && !errorPending_) ReadAhead();
+  if (errorPending_) {
+    errorPending_ = false;
+    eof_ = true;  // the output ends with the failure
+    std::exception_ptr error = pendingError_;
+    pendingError_ = nullptr;
+    std::rethrow_exception(error);
   }
-  const std::string_view line = reader.String();
-  if (line.empty()) {
-    eof_ = true;
-    return {};
-  }
-  return client::FromClient(line);
+  if (!next_) return {};  // the end
+  std::u16string line = std::move(*next_);
+  next_.reset();
+  completed_ = completed_ || ClosingLine(line);
+  ReadAhead();  // so that Eof is true as soon as this was the last line
+  return line;
 }
 
 // ---- The tasks -------------------------------------------------------------------------------------
@@ -207,7 +363,6 @@ void TIBBackupService::SetServiceStartOptions() {
   ServiceStartAddParam(static_cast<std::int32_t>(mask), fb::isc_spb_options);
   if (Verbose) ServiceStartAddParam(fb::isc_spb_verbose);
   AddFiles(*this, BackupFile, fb::isc_spb_bkp_file, fb::isc_spb_bkp_length);
-  ResetOutput();
 }
 
 void TIBValidationService::SetServiceStartOptions() {
@@ -223,10 +378,13 @@ void TIBValidationService::SetServiceStartOptions() {
     if (Options.Contains(static_cast<TValidateOption>(i))) mask |= kBits[i];
   }
   ServiceStartAddParam(static_cast<std::int32_t>(mask), fb::isc_spb_options);
-  ResetOutput();
 }
 
 void TIBSecurityService::SetServiceStartOptions() {
+  if (Trim(UserName).empty()) throw EIBClientError(u"Jméno uživatele databázového serveru nesmí být prázdné.");
+  if (Password.empty() && SecurityAction != ActionDeleteUser) {
+    throw EIBClientError(u"Heslo uživatele databázového serveru nesmí být prázdné.");
+  }
   const std::int32_t action = SecurityAction == ActionModifyUser   ? fb::isc_action_svc_modify_user
                               : SecurityAction == ActionDeleteUser ? fb::isc_action_svc_delete_user
                                                                    : fb::isc_action_svc_add_user;
@@ -236,7 +394,6 @@ void TIBSecurityService::SetServiceStartOptions() {
   if (!Password.empty() && SecurityAction != ActionDeleteUser) {
     ServiceStartAddParam(Password, fb::isc_spb_sec_password);
   }
-  ResetOutput();
 }
 
 void TIBSecurityService::AddUser() {
