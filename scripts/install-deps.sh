@@ -19,8 +19,6 @@ programs=(
   i686-w64-mingw32-windres:binutils-mingw-w64-i686
   /usr/lib/wine/wine64:wine64
   /usr/lib/wine/wineserver64:wine64
-  /usr/lib/wine/wine:wine32:i386
-  /usr/bin/qemu-i386-static:qemu-user-static
   Xvfb:xvfb
   localedef:locales
   /usr/sbin/firebird:firebird3.0-server
@@ -65,34 +63,7 @@ check() {
     echo "install-deps: the locale cs_CZ.UTF-8 is missing (localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8)" >&2
     missing=1
   fi
-  if ! i386_registered; then
-    echo "install-deps: 32-bit programs cannot run: no binfmt_misc registration for i386 ELF (run scripts/install-deps.sh as root)" >&2
-    missing=1
-  fi
   return $missing
-}
-
-# The i686 tests run the 32-bit Wine under qemu-user: the kernel hands i386 ELF programs to
-# qemu-i386-static through binfmt_misc. The registration is the usual qemu-user line for i386, with the
-# F flag (the interpreter is opened once, so it also works in other mount namespaces and chroots).
-binfmt=/proc/sys/fs/binfmt_misc
-i386_magic='7f454c4601010100000000000000000002000300'
-i386_registered() {
-  local entry
-  for entry in "$binfmt"/*; do
-    [[ -f $entry && $entry != */register && $entry != */status ]] || continue
-    grep -qx 'enabled' "$entry" && grep -q "^magic $i386_magic" "$entry" && return 0
-  done
-  return 1
-}
-register_i386() {
-  if ! mountpoint -q "$binfmt"; then
-    mount -t binfmt_misc binfmt_misc "$binfmt"
-  fi
-  # Never touch a registration someone else made: only add ours when none handles i386 programs.
-  i386_registered && return 0
-  printf '%s' ':vorta-qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
-    >"$binfmt/register"
 }
 
 if [[ ${1:-} == --check ]]; then
@@ -110,14 +81,9 @@ done
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-    dpkg --add-architecture i386
-  fi
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-
-register_i386
 
 # The Windows tests run under LC_ALL=cs_CZ.UTF-8 (ANSI code page 1250); without that host locale Wine
 # cannot map non-ASCII file names (Czech folder names) to the host's file system.

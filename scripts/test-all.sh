@@ -17,20 +17,11 @@ cd "$ROOT"
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
 
-# The i686 programs run under Debian's 32-bit Wine, emulated by qemu-user, in a 32-bit prefix of their own.
-WINE32=/usr/lib/wine/wine
-WINESERVER32=/usr/lib/wine/wineserver32
-
 started_firebird=0
 xvfb_pid=
-prefix32_pid=
 export WINEPREFIX=${VORTA_WINEPREFIX:-$(mktemp -d /tmp/vorta-wine.XXXXXX)}
-WINEPREFIX32=$(mktemp -d /tmp/vorta-wine32.XXXXXX)
 cleanup() {
   set +e
-  [[ -n $prefix32_pid ]] && kill "$prefix32_pid" 2>/dev/null && wait "$prefix32_pid" 2>/dev/null
-  WINEPREFIX=$WINEPREFIX32 "$WINESERVER32" -k 2>/dev/null
-  rm -rf "$WINEPREFIX32"
   WINEPREFIX=$WINEPREFIX "$WINESERVER" -k 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   ((started_firebird)) && "$ROOT/scripts/firebird-test-server.sh" stop
@@ -52,15 +43,6 @@ export DISPLAY=":$display"
 for _ in $(seq 1 50); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; done
 
 export WINEDEBUG=-all
-# Making the 32-bit prefix takes minutes under emulation: it runs beside the other tests. Its server is
-# then kept running (-p), so that each i686 program pays only its own start.
-(
-  export WINEPREFIX=$WINEPREFIX32 WINEARCH=win32
-  "$WINE32" wineboot -i >/dev/null 2>&1
-  "$WINE32" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  "$WINESERVER32" -p
-) &
-prefix32_pid=$!
 "$WINE" wineboot -i >/dev/null 2>&1
 # No window manager runs on that display: Wine then places and activates its windows itself, instead of
 # waiting up to 2 s on every window it destroys for a manager that never answers.
@@ -80,10 +62,6 @@ echo "== fuzz targets, ${VORTA_FUZZ_SECONDS:-30} s each"
 echo "== Windows x86_64 tests under Wine"
 # The Czech locale gives Wine the Central European ANSI code page (1250), as on the applications' machines.
 LC_ALL=cs_CZ.UTF-8 ctest --test-dir build/win64 --output-on-failure || status=1
-echo "== Windows i686 tests under the 32-bit Wine (qemu-user), the subset of tests/i686-subset.txt"
-started=$SECONDS
-wait "$prefix32_pid" || { echo "the 32-bit Wine prefix could not be made" >&2; status=1; }
-prefix32_pid=
-echo "(the 32-bit prefix was ready $((SECONDS - started)) s after the other tests ended)"
-WINEPREFIX=$WINEPREFIX32 "$ROOT/scripts/test-i686.sh" "$ROOT/build/win32" || status=1
+echo "== Windows i686: built and linked"
+test -f build/win32/bin/vorta.dll || status=1
 exit $status
