@@ -23,9 +23,7 @@ class DirectoryLink {
  private:
   std::filesystem::path link_;
   bool made_ = false;
-#ifdef _WIN32
   bool madeByUnix_ = false;  // under Wine: made (and so removed) on the Unix side
-#endif
   std::string why_;
 };
 

@@ -262,11 +262,11 @@ int Run(const Args& args, bool restore) {
 int Backup(const Args& args) { return Run(args, false); }
 int Restore(const Args& args) { return Run(args, true); }
 
-const CommandRegistrar kBackup({"backup",
+const WholeLineCommandRegistrar kBackup({"backup",
                                 "<databáze> <soubor zálohy> [--server JMÉNO] [--protocol tcp|local] [--user JMÉNO]: "
                                 "záloha databáze (heslo z VORTA_SERVER_PASSWORD nebo z terminálu; Ctrl+C přeruší)",
                                 &Backup});
-const CommandRegistrar kRestore({"restore",
+const WholeLineCommandRegistrar kRestore({"restore",
                                  "<soubor zálohy> <databáze> [--server JMÉNO] [--protocol tcp|local] [--user JMÉNO]: "
                                  "obnova databáze ze zálohy (nahradí existující databázi až po úspěšné obnově)",
                                  &Restore});

@@ -66,6 +66,21 @@ struct CommandRegistrar {
   explicit CommandRegistrar(Command command) { Commands().push_back(command); }
 };
 
+// Commands that still read their own arguments (`int Run(const Args& args)`): CLI11 hands them every
+// word after the command's name as it came, and they check and explain their arguments themselves.
+// Convert them by the recipe above.
+using Args = std::vector<std::u16string>;
+
+struct WholeLineCommand {
+  const char* name;
+  const char* summary;  // one line: arguments and what the command does (Czech, UTF-8)
+  int (*run)(const Args& args);
+};
+
+struct WholeLineCommandRegistrar {
+  explicit WholeLineCommandRegistrar(WholeLineCommand command);
+};
+
 // A wrong command line found by the command itself (exit 2); the message names what is wrong.
 class UsageError : public std::runtime_error {
  public:

@@ -92,7 +92,7 @@ int Copy(const Args& args) {
   return 1;
 }
 
-const CommandRegistrar kCopy({"copy", "<zdroj> <cíl> [--tree]: kopírování souboru nebo složky s průběhem", &Copy});
+const WholeLineCommandRegistrar kCopy({"copy", "<zdroj> <cíl> [--tree]: kopírování souboru nebo složky s průběhem", &Copy});
 
 }  // namespace
 }  // namespace vortactl

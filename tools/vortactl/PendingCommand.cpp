@@ -169,7 +169,7 @@ int PendingCommand(const Args& args) {
   return 1;
 }
 
-const CommandRegistrar kPending({"pending", "[--apply]: náhrady souborů čekající na příští start systému",
+const WholeLineCommandRegistrar kPending({"pending", "[--apply]: náhrady souborů čekající na příští start systému",
                                  &PendingCommand});
 
 }  // namespace
