@@ -91,6 +91,10 @@ struct TOleVariant {
   std::uint16_t wReserved1;
   std::uint16_t wReserved2;
   std::uint16_t wReserved3;
+  struct TRecord {
+    void* pvRecord;
+    void* pRecInfo;
+  };
   union {
     std::int64_t llVal;
     std::int32_t lVal;
@@ -98,10 +102,7 @@ struct TOleVariant {
     char16_t* bstrVal;  // a BSTR: SysAllocString memory, its byte length in the 32 bits before it
     void* parray;       // a SAFEARRAY*
     void* byref;
-    struct {
-      void* pvRecord;
-      void* pRecInfo;
-    } record;
+    TRecord record;
   };
 };
 static_assert(offsetof(TOleVariant, llVal) == 8);
