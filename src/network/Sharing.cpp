@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "network/Units.h"
 #include "platform/Shares.h"
@@ -74,20 +75,40 @@ bool QueryPlatform(SharingState& state) {
   return true;
 }
 
+// The share library of a family, ready to share: loaded, with its add and delete entries, and this
+// computer's name. A missing library or name is shown to the user and answers 1; a library without
+// those entries answers 0 and shows nothing.
+struct SharingSetup {
+  std::unique_ptr<ShareLibrary> library;  // null when sharing cannot go on; then result is the answer
+  std::int32_t result = 0;
+  std::u16string computer;
+};
+
+SharingSetup OpenForSharing(ShareFamily family, std::u16string_view missingLibrary) {
+  ShareService& service = Use<ShareService>();
+  SharingSetup setup;
+  std::unique_ptr<ShareLibrary> library = service.Load(family);
+  if (!library) {
+    ShowBox(missingLibrary);
+    setup.result = 1;
+    return setup;
+  }
+  if (!library->Has(ShareEntry::NetShareAdd) || !library->Has(ShareEntry::NetShareDel)) return setup;
+  if (!service.ComputerName(setup.computer)) {
+    ShowBox(kNoComputerName);
+    setup.result = 1;
+    return setup;
+  }
+  setup.library = std::move(library);
+  return setup;
+}
+
 std::int32_t ShareOnNt(const TJmenoSdileni& aJmeno, const TShortPath& aAdresar, const TShortPath& aPopis,
                        TTypSdileni aTyp, TShortStringRef aUNC) {
-  ShareService& service = Use<ShareService>();
-  const std::unique_ptr<ShareLibrary> library = service.Load(ShareFamily::Nt);
-  if (!library) {
-    ShowBox(kNoNetapi);
-    return 1;
-  }
-  if (!library->Has(ShareEntry::NetShareAdd) || !library->Has(ShareEntry::NetShareDel)) return 0;
-  std::u16string computer;
-  if (!service.ComputerName(computer)) {
-    ShowBox(kNoComputerName);
-    return 1;
-  }
+  SharingSetup setup = OpenForSharing(ShareFamily::Nt, kNoNetapi);
+  if (!setup.library) return setup.result;
+  const std::unique_ptr<ShareLibrary>& library = setup.library;
+  const std::u16string& computer = setup.computer;
 
   SharingState& state = Sharing();
   const std::u16string name = NtShareName(aJmeno);
@@ -115,18 +136,10 @@ std::int32_t ShareOnNt(const TJmenoSdileni& aJmeno, const TShortPath& aAdresar, 
 
 std::int32_t ShareOn9x(const TJmenoSdileni& aJmeno, const TShortPath& aAdresar, const TShortPath& aPopis,
                        TTypSdileni aTyp, TShortStringRef aUNC) {
-  ShareService& service = Use<ShareService>();
-  const std::unique_ptr<ShareLibrary> library = service.Load(ShareFamily::Win9x);
-  if (!library) {
-    ShowBox(kNoSvrapi);
-    return 1;
-  }
-  if (!library->Has(ShareEntry::NetShareAdd) || !library->Has(ShareEntry::NetShareDel)) return 0;
-  std::u16string computer;
-  if (!service.ComputerName(computer)) {
-    ShowBox(kNoComputerName);
-    return 1;
-  }
+  SharingSetup setup = OpenForSharing(ShareFamily::Win9x, kNoSvrapi);
+  if (!setup.library) return setup.result;
+  const std::unique_ptr<ShareLibrary>& library = setup.library;
+  const std::u16string& computer = setup.computer;
 
   SharingState& state = Sharing();
   platform::ShareRecord50 record;
