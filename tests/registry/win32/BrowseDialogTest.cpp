@@ -14,6 +14,7 @@
 
 #include "platform/System.h"
 #include "support/win32/DialogDriver.h"
+#include "support/win32/FolderDialog.h"
 #include "vorta/BrowseForFolderUn.h"
 
 namespace vorta::BrowseForFolderUn {
@@ -24,81 +25,10 @@ using test::Utf8;
 
 const std::u16string Caption = u"Vyberte složku pro instalaci";
 
-// The shell may take its time to fill the tree and move to the preselected folder, above all in the
-// first dialog of a process; the wait is long, on the platform's clock.
-constexpr std::uint32_t SelectionWaitMs = 30000;
-
-// A folder with a Czech name at the top of drive C: (not in the profile, whose folders Wine links to
-// the busy Unix home), made once before the first dialog and told to the shell, so that no dialog sees
-// it appear under its tree; removed when the program ends. Its path as the shell spells it.
-class FolderToPick {
- public:
-  static const std::u16string& Path() {
-    static const FolderToPick folder;
-    return folder.path_;
-  }
-
- private:
-  FolderToPick() {
-    top_ = std::filesystem::path(L"C:\\") / (L"vorta-browse-" + std::to_wstring(::GetCurrentProcessId()));
-    const std::filesystem::path folder = top_ / u"Instalační složka";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    EXPECT_FALSE(error) << "cannot create " << folder.string();
-    ::SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHW | SHCNF_FLUSH, top_.c_str(), nullptr);
-    ::SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHW | SHCNF_FLUSH, folder.c_str(), nullptr);
-    wchar_t longPath[MAX_PATH];
-    const DWORD length = ::GetLongPathNameW(folder.c_str(), longPath, MAX_PATH);
-    EXPECT_GT(length, 0u);
-    path_.assign(reinterpret_cast<const char16_t*>(longPath), length);
-  }
-  ~FolderToPick() {
-    std::error_code ignored;
-    std::filesystem::remove_all(top_, ignored);
-  }
-
-  std::filesystem::path top_;
-  std::u16string path_;
-};
-
-HWND WaitForBrowseDialog(const DialogDriver& driver) {
-  return driver.WaitForDialog(
-      [](HWND dialog) {
-        return test::FindChild(dialog, u"Static", [](HWND s) { return test::TextOf(s) == Caption; }) != nullptr;
-      },
-      "folder dialog showing \"" + Utf8(Caption) + "\"");
-}
-
-// The text of a tree item: TVGN_ROOT for the first root, TVGN_CARET for the selected one.
-std::u16string TreeItemText(HWND dialog, WPARAM which) {
-  HWND tree = test::FindChild(dialog, u"SysTreeView32");
-  if (!tree) return u"(no tree)";
-  wchar_t text[MAX_PATH] = {};
-  TVITEMW item{};
-  item.mask = TVIF_TEXT;
-  item.hItem = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, which, 0));
-  item.pszText = text;
-  item.cchTextMax = MAX_PATH;
-  if (!item.hItem || !::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return u"(none)";
-  return reinterpret_cast<const char16_t*>(text);
-}
-
-// Waits until the tree's selected item is `name`; answers the last one seen.
-std::u16string WaitForSelection(HWND dialog, const std::u16string& name) {
-  platform::Clock& clock = platform::Clock::Default();
-  const std::uint32_t start = clock.TickCount();
-  std::u16string selected = TreeItemText(dialog, TVGN_CARET);
-  while (selected != name && clock.TickCount() - start < SelectionWaitMs) {
-    clock.Sleep(50);
-    selected = TreeItemText(dialog, TVGN_CARET);
-  }
-  return selected;
-}
-
-void Press(HWND dialog, int button) {
-  HWND control = ::GetDlgItem(dialog, button);
-  ASSERT_NE(control, nullptr) << "no button " << button;
-  ::PostMessageW(control, BM_CLICK, 0, 0);
+// The folder to preselect, made once before the first dialog and removed when the program ends.
+const std::u16string& FolderToPick() {
+  static const test::DialogFolder folder(L"vorta-browse-", u"Instalační složka");
+  return folder.Path();
 }
 
 struct DialogCase {
@@ -108,27 +38,27 @@ struct DialogCase {
 
 class BrowseDialog : public ::testing::TestWithParam<DialogCase> {
  protected:
-  static void SetUpTestSuite() { FolderToPick::Path(); }
+  static void SetUpTestSuite() { FolderToPick(); }
 };
 
 TEST_P(BrowseDialog, RootedAtTheDriveWithTheFolderSelected) {
   const DialogCase& c = GetParam();
-  const std::u16string start = FolderToPick::Path();
+  const std::u16string start = FolderToPick();
   const std::u16string name = start.substr(start.find_last_of(u'\\') + 1);
   std::u16string folder = start;
   bool confirmed = c.press != IDOK;
   test::WhileShown([&] { confirmed = Browse(folder, Caption); },
                    [&](DialogDriver& driver) {
-                     HWND dialog = WaitForBrowseDialog(driver);
+                     HWND dialog = test::WaitForFolderDialog(driver, Caption);
                      ASSERT_NE(dialog, nullptr);
                      EXPECT_EQ(::GetWindow(dialog, GW_OWNER), nullptr);
                      EXPECT_EQ(test::FindChild(dialog, u"Edit", [](HWND edit) { return ::IsWindowVisible(edit) != FALSE; }),
                                nullptr)
                          << "the dialog shows an edit box";
-                     const std::u16string root = TreeItemText(dialog, TVGN_ROOT);
+                     const std::u16string root = test::FolderTreeItemText(dialog, TVGN_ROOT);
                      EXPECT_NE(root.find(u"C:"), std::u16string::npos) << "tree root " << Utf8(root);
-                     EXPECT_EQ(Utf8(WaitForSelection(dialog, name)), Utf8(name)) << "the folder is not selected";
-                     Press(dialog, c.press);
+                     EXPECT_EQ(Utf8(test::WaitForFolderSelection(dialog, name)), Utf8(name)) << "the folder is not selected";
+                     test::PressDialogButton(dialog, c.press);
                    });
   EXPECT_EQ(confirmed, c.press == IDOK);
   EXPECT_EQ(Utf8(folder), Utf8(start));  // OK answers the selected folder, Cancel leaves it
@@ -142,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, BrowseDialog,
 // the root the shell makes of it: Windows finds no such drive and shows the whole namespace, Wine's
 // shell shows the drive as an empty root. Either way nothing is selected and Cancel leaves the folder.
 TEST(BrowseDialogBadFolder, CancelLeavesTheFolder) {
-  FolderToPick::Path();
+  FolderToPick();
   struct Case {
     std::u16string folder;
     bool wholeNamespace;
@@ -154,13 +84,13 @@ TEST(BrowseDialogBadFolder, CancelLeavesTheFolder) {
     bool confirmed = true;
     test::WhileShown([&] { confirmed = Browse(folder, Caption); },
                      [&](DialogDriver& driver) {
-                       HWND dialog = WaitForBrowseDialog(driver);
+                       HWND dialog = test::WaitForFolderDialog(driver, Caption);
                        ASSERT_NE(dialog, nullptr);
-                       const std::u16string root = TreeItemText(dialog, TVGN_ROOT);
+                       const std::u16string root = test::FolderTreeItemText(dialog, TVGN_ROOT);
                        if (c.wholeNamespace) {
                          EXPECT_EQ(root.find(u':'), std::u16string::npos) << "tree root " << Utf8(root);
                        }
-                       Press(dialog, IDCANCEL);
+                       test::PressDialogButton(dialog, IDCANCEL);
                      });
     EXPECT_FALSE(confirmed);
     EXPECT_EQ(Utf8(folder), Utf8(c.folder));
