@@ -9,6 +9,12 @@
 
 namespace vorta::test {
 
+std::u16string FirebirdServer::ServerName() {
+  const char* port = std::getenv("VORTA_TEST_FB_PORT");
+  if (!port || !*port || std::string(port) == "3050") return u"localhost:";
+  return u"localhost/" + FromUtf8(port) + u":";
+}
+
 std::u16string FirebirdServer::Password() {
   const char* value = std::getenv("VORTA_TEST_FB_PASSWORD");
   return FromUtf8(value && *value ? value : "masterkey");

@@ -1,4 +1,5 @@
-// The Firebird server that scripts/firebird-test-server.sh runs on localhost:3050 for the tests:
+// The Firebird server that scripts/firebird-test-server.sh runs on localhost:3050 for the tests (or on
+// the port VORTA_TEST_FB_PORT names, a private instance of the script started with VORTA_FB_PORT):
 // how to reach it, SYSDBA's password (VORTA_TEST_FB_PASSWORD, default masterkey), and a folder the
 // server may write test databases into. Without a server the tests that need it are skipped with the
 // reason, unless VORTA_REQUIRE_FIREBIRD=1 (as scripts/test-all.sh sets it), which makes them fail.
@@ -12,7 +13,8 @@
 namespace vorta::test {
 
 struct FirebirdServer {
-  static std::u16string ServerName() { return u"localhost:"; }
+  // "localhost:", or "localhost/<port>:" for an instance on another port.
+  static std::u16string ServerName();
   static std::u16string User() { return u"SYSDBA"; }
   static std::u16string Password();
   // Empty when the server answers; otherwise why it does not.
