@@ -163,12 +163,7 @@ std::int32_t ShareOn9x(const TJmenoSdileni& aJmeno, const TShortPath& aAdresar, 
   return 0;
 }
 
-// "\\SERVER\SHARE\rest": the server part with its leading "\\", the share part, and the rest from the
-// "\" after the share on (empty when the path ends with the share). The path has four characters at
-// least; the server scan starts at the fourth.
-struct UncParts {
-  std::u16string server, share, rest;
-};
+}  // namespace
 
 UncParts SplitUnc(const std::u16string& path) {
   const std::size_t n = path.size();
@@ -188,8 +183,6 @@ UncParts SplitUnc(const std::u16string& path) {
   }
   return parts;
 }
-
-}  // namespace
 
 std::int32_t DejSdiletAdresar(const TJmenoSdileni& aJmeno, const TShortPath& aAdresar, const TShortPath& aPopis,
                               TTypSdileni aTyp, TShortStringRef aUNC) {

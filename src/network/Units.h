@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "frame/UnitLifetime.h"
 #include "platform/AccessTokens.h"
@@ -20,6 +21,16 @@ struct SharingState {
   std::uint32_t lastStatus = 0;  // of the last NetShareDel or NetShareAdd
 };
 SharingState& Sharing();
+
+// "\\SERVER\SHARE\rest" as LokalniCesta splits it: the server part with its leading "\\", the share
+// part, and the rest from the "\" after the share on (empty when the path ends with the share). The
+// path has four characters at least; the server scan starts at the fourth. When a scan reaches the
+// last character, that character ends the part being scanned (so "\\PC" is the server "\\P" and the
+// share "C", and "\\PC1\" the server "\\PC1" and the share "\").
+struct UncParts {
+  std::u16string server, share, rest;
+};
+UncParts SplitUnc(const std::u16string& path);
 
 }  // namespace vorta::SitSdileni
 

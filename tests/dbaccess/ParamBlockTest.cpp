@@ -4,6 +4,7 @@
 
 #include "dbaccess/ibx/ParamBlock.h"
 #include "vorta/IBX.h"
+#include "vorta/StringList.h"
 
 namespace vorta::IBX {
 namespace {
@@ -59,6 +60,44 @@ TEST(InfoReader, ATruncatedAnswerIsAnErrorNotAnOverread) {
         },
         EIBClientError);
   }
+}
+
+TEST(ParamBlock, AttachBlocksFromParameterLines) {
+  TStringList lines;
+  lines.Add(u"user_name=SYSDBA");
+  lines.Add(u"bez rovnitka");  // no name=value line: not sent
+  lines.Add(u"  SQL_Role_Name =UCETNI");
+  lines.Add(u"password=x");
+  TStringList database = lines;
+  database.Add(u"lc_ctype=WIN1250");
+  EXPECT_EQ(DatabaseParams(database).Bytes(), Bytes({1, 77, 0, 28, 6}) + "SYSDBA" + Bytes({60, 6}) + "UCETNI" +
+                                                  Bytes({29, 1}) + "x" + Bytes({48, 7}) + "WIN1250");
+  EXPECT_EQ(ServiceAttachParams(lines).Bytes(), Bytes({2, 2, 28, 6}) + "SYSDBA" + Bytes({60, 6}) + "UCETNI" +
+                                                    Bytes({29, 1}) + "x" + Bytes({118, 0}));
+  // A name the block has no tag for, and a value longer than a one-byte length holds.
+  EXPECT_THROW(ServiceAttachParams(database), EIBClientError);  // lc_ctype is no service parameter
+  for (const std::u16string& line : {std::u16string(u"sql_dialect=3"), u"password=" + std::u16string(256, u'p')}) {
+    TStringList bad;
+    bad.Add(line);
+    EXPECT_THROW(DatabaseParams(bad), EIBClientError);
+    EXPECT_THROW(ServiceAttachParams(bad), EIBClientError);
+  }
+  // The block limit the client takes: 32767 bytes (the service's block is one byte longer: two version bytes).
+  TStringList many;
+  for (int i = 0; i < 127; ++i) many.Add(u"password=" + std::u16string(255, u'p'));
+  many.Add(u"user_name=" + std::u16string(123, u'u'));
+  EXPECT_EQ(DatabaseParams(many).Bytes().size(), 32767u);
+  EXPECT_THROW(ServiceAttachParams(many), EIBClientError);
+  many.Add(u"role_name=x");
+  EXPECT_THROW(DatabaseParams(many), EIBClientError);
+}
+
+TEST(InfoReader, RunningAnswer) {
+  EXPECT_TRUE(ReadRunningAnswer(Bytes({67, 1, 0, 0, 0, 1, 0, 0})));
+  EXPECT_TRUE(ReadRunningAnswer(Bytes({67, 0, 0, 0, 1})));
+  EXPECT_FALSE(ReadRunningAnswer(Bytes({67, 0, 0, 0, 0, 1})));
+  EXPECT_FALSE(ReadRunningAnswer(Bytes({1, 0, 0, 0})));
+  for (const std::string& cut : {Bytes({67, 1, 0, 0}), std::string()}) EXPECT_THROW(ReadRunningAnswer(cut), EIBClientError);
 }
 
 // The start parameters of each task, as the hooks add them (the service need not be attached to

@@ -100,6 +100,8 @@ namespace {
 // block would be read as a negative length (far past the buffer) or wrap and lose its end.
 constexpr std::size_t kMaxDatabaseBlock = 32767;
 
+}  // namespace
+
 // The parameter lines as a database parameter block; texts are UTF-8 and marked so.
 ParamBlock DatabaseParams(const TStringList& params) {
   ParamBlock dpb;
@@ -112,6 +114,8 @@ ParamBlock DatabaseParams(const TStringList& params) {
   }
   return dpb;
 }
+
+namespace {
 
 std::string DatabaseFileName(const std::u16string& name) {
   std::string text = client::ToClient(name);

@@ -87,4 +87,9 @@ LineAnswer ReadLineAnswer(std::string_view answer, std::string& text) {
   return text.empty() ? LineAnswer::End : LineAnswer::Line;
 }
 
+bool ReadRunningAnswer(std::string_view answer) {
+  InfoReader reader(answer);
+  return reader.Tag() == platform::fb::isc_info_svc_running && reader.Int32() != 0;
+}
+
 }  // namespace vorta::IBX

@@ -53,4 +53,15 @@ class InfoReader {
 enum class LineAnswer { Line, End, NotYet };
 LineAnswer ReadLineAnswer(std::string_view answer, std::string& text);
 
+// Whether an answer to isc_info_svc_running says that the service's task still runs (an answer that
+// begins with another item says it does not; a cut one raises).
+bool ReadRunningAnswer(std::string_view answer);
+
+// The attach blocks made of a connection's name=value parameter lines (Database.cpp, Services.cpp):
+// the block's version, the lines under the tags their names map to, and the mark that every text is
+// UTF-8. An unknown name, a value longer than 255 bytes or a block longer than the client takes raise
+// EIBClientError.
+ParamBlock DatabaseParams(const TStringList& params);
+ParamBlock ServiceAttachParams(const TStringList& params);
+
 }  // namespace vorta::IBX

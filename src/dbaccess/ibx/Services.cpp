@@ -118,6 +118,16 @@ bool ClosingLine(const std::u16string& line) {
 
 }  // namespace
 
+ParamBlock ServiceAttachParams(const TStringList& params) {
+  ParamBlock spb;
+  spb.Byte(fb::isc_spb_version);
+  spb.Byte(fb::isc_spb_current_version);
+  spb.AttachLines(params, &SpbTag);
+  spb.ShortString(fb::isc_spb_utf8_filename, "");  // every text of this service is UTF-8, starts included
+  CheckServiceBlock(spb.Bytes(), kMaxAttachBlock, u"Parametry připojení ke správci služeb");
+  return spb;
+}
+
 // ---- TIBCustomService ----------------------------------------------------------------------------
 
 TIBCustomService::~TIBCustomService() {
@@ -161,12 +171,7 @@ void TIBCustomService::Attach() {
       if (login[i].find(u'=') != std::u16string::npos) params_.SetValue(Trim(login.Names(i)), login.ValueFromIndex(i));
     }
   }
-  ParamBlock spb;
-  spb.Byte(fb::isc_spb_version);
-  spb.Byte(fb::isc_spb_current_version);
-  spb.AttachLines(params_, &SpbTag);
-  spb.ShortString(fb::isc_spb_utf8_filename, "");  // every text of this service is UTF-8, starts included
-  CheckServiceBlock(spb.Bytes(), kMaxAttachBlock, u"Parametry připojení ke správci služeb");
+  const ParamBlock spb = ServiceAttachParams(params_);
   const std::string name = client::ToClient(ServiceManagerName());
   fb::ISC_STATUS status[fb::kStatusLength] = {};
   fb::Handle h{};
@@ -278,8 +283,7 @@ bool TIBControlService::IsServiceRunning() {
     if (started_) RaiseRunError(std::current_exception());
     throw;
   }
-  InfoReader reader(answer);
-  return reader.Tag() == fb::isc_info_svc_running && reader.Int32() != 0;
+  return ReadRunningAnswer(answer);
 }
 
 // ---- TIBControlAndQueryService -------------------------------------------------------------------
