@@ -41,6 +41,14 @@ set(cases
   "conninfo Foo|2|err|neznámá aplikace „Foo“"
   "conninfo Žluťoučký|2|err|neznámá aplikace „Žluťoučký“"
   "version|2|err|chybí argument „soubor“"
+  "connect|2|err|chybí argument „aplikace“"
+  "connect Foo|2|err|neznámá aplikace „Foo“"
+  "help validate|0|out|--wait"
+  "validate|2|err|chybí argument „databáze“"
+  "validate x.fdb --protocol udp|2|err|neznámý protokol „udp“"
+  "sweep|2|err|chybí argument „databáze“"
+  "adduser|2|err|chybí argument „jméno“"
+  "adduser jan navíc|2|err|nadbytečný argument „navíc“"
   "version ${missing}|1|err|${missing_reason}"
 )
 
