@@ -30,6 +30,8 @@ VORTA_API IBX::TValidateOptions SweepOptions();
 // Start the check, the repair or the sweep of a database file (as the server names it). A start the
 // server rejects raises a plain Exception with the server's message (no server code); errors of
 // attaching reach the caller unchanged. The string list is accepted and left as it is.
+// Firebird 3 answers the start of a check or repair only when the task is done, and reports the
+// damage a check found as a rejected start: "Summary of validation errors" with its counts.
 VORTA_API void CheckDBValidation(const std::u16string& DatabaseFile, const std::u16string& ServerName,
                                  TProtocol Protocol, TStringList& Strings);
 VORTA_API void CorrectDBValidation(const std::u16string& DatabaseFile, const std::u16string& ServerName,

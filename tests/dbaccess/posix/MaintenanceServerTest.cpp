@@ -168,46 +168,60 @@ TEST_F(MaintenanceServer, TheCheckFindsDamageAndChangesNothingTheRepairStarts) {
 }
 
 // A start the server rejects is a plain error with the server's message and no code; the list stays.
+// Names the server cannot use: a missing file, an empty name, a relative one, one in a missing folder,
+// one with Czech letters or "=". A server name that does not resolve fails the attach: that error
+// reaches the caller unchanged.
 TEST_F(MaintenanceServer, ARejectedStartIsAPlainErrorWithTheServersMessage) {
-  const std::u16string missing = folder.File(u"chybí.fdb");
-  // what the server says to the start of the same task
-  std::u16string serverMessage;
-  {
-    IBX::TIBValidationService direct;
-    direct.ServerName = Server();
-    direct.Protocol = TCP;
-    direct.Params().Add(u"user_name=" + FirebirdServer::User());
-    direct.Params().Add(u"password=" + FirebirdServer::Password());
-    direct.DatabaseName = missing;
-    direct.Options = CheckDBOptions();
-    direct.Attach();
-    try {
-      direct.ServiceStart();
-    } catch (const IBX::EIBError& e) {
-      serverMessage = e.Message();
+  using Routine = std::function<void(const std::u16string& server, const std::u16string& database, TStringList&)>;
+  const std::pair<const char*, Routine> routines[] = {
+      {"CheckDBValidation",
+       [](const std::u16string& s, const std::u16string& d, TStringList& l) { CheckDBValidation(d, s, TCP, l); }},
+      {"CorrectDBValidation",
+       [](const std::u16string& s, const std::u16string& d, TStringList& l) { CorrectDBValidation(d, s, TCP, l); }},
+      {"MakeSweep", [](const std::u16string& s, const std::u16string& d, TStringList&) { MakeSweep(s, d, TCP); }},
+  };
+  const std::u16string names[] = {folder.File(u"chybí.fdb"), u"", u"relativní.fdb", folder.File(u"nikde/x.fdb"),
+                                  folder.File(u"žluťoučký kůň.fdb"), folder.File(u"a=b.fdb")};
+  for (const std::u16string& missing : names) {
+    SCOPED_TRACE(ToUtf8(missing));
+    // what the server says to the start of the same task
+    std::u16string serverMessage;
+    {
+      IBX::TIBValidationService direct;
+      direct.ServerName = Server();
+      direct.Protocol = TCP;
+      direct.Params().Add(u"user_name=" + FirebirdServer::User());
+      direct.Params().Add(u"password=" + FirebirdServer::Password());
+      direct.DatabaseName = missing;
+      direct.Options = CheckDBOptions();
+      direct.Attach();
+      try {
+        direct.ServiceStart();
+      } catch (const IBX::EIBError& e) {
+        serverMessage = e.Message();
+      }
+    }
+    ASSERT_FALSE(serverMessage.empty()) << "the server accepted the start";
+    for (const auto& [name, routine] : routines) {
+      SCOPED_TRACE(name);
+      TStringList lines = SomeLines();
+      try {
+        routine(Server(), missing, lines);
+        ADD_FAILURE() << "no exception";
+      } catch (const IBX::EIBError& e) {
+        ADD_FAILURE() << "the server's error came through with its code " << e.IBErrorCode();
+      } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), serverMessage);
+      }
+      ExpectSameLines(lines, SomeLines());
     }
   }
-  ASSERT_FALSE(serverMessage.empty()) << "the server accepted the start for a missing file";
-
-  using Routine = std::function<void(const std::u16string& database, TStringList& lines)>;
-  const std::pair<const char*, Routine> routines[] = {
-      {"CheckDBValidation", [&](const std::u16string& d, TStringList& l) { CheckDBValidation(d, Server(), TCP, l); }},
-      {"CorrectDBValidation", [&](const std::u16string& d, TStringList& l) { CorrectDBValidation(d, Server(), TCP, l); }},
-      {"MakeSweep", [&](const std::u16string& d, TStringList&) { MakeSweep(Server(), d, TCP); }},
-  };
   for (const auto& [name, routine] : routines) {
     SCOPED_TRACE(name);
     TStringList lines = SomeLines();
-    try {
-      routine(missing, lines);
-      ADD_FAILURE() << "no exception";
-    } catch (const IBX::EIBError& e) {
-      ADD_FAILURE() << "the server's error came through with its code " << e.IBErrorCode();
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), serverMessage);
-    }
-    ExpectSameLines(lines, SomeLines());
+    EXPECT_THROW(routine(u"neexistujici-server.invalid:", folder.File(u"x.fdb"), lines), IBX::EIBError);
   }
+  EXPECT_THROW(AddServerUser(TCP, u"neexistujici-server.invalid:", u"NIKDO", u"heslo", u"", u"", u""), IBX::EIBError);
   EXPECT_TRUE(ui.Calls().empty()) << ui.Transcript();
 }
 
