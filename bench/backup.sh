@@ -64,3 +64,6 @@ awk -v a="$m_routine" -v b="$m_theirs" 'BEGIN {printf "ratio CreateBackupDBNew/g
 echo "RestoreDBFromBackupNew: median ${m_restore} ms (${restore[*]})"
 echo "gbak -c -se:            median ${m_gbakrestore} ms (${gbakrestore[*]})"
 awk -v a="$m_restore" -v b="$m_gbakrestore" 'BEGIN {printf "ratio RestoreDBFromBackupNew/gbak -c: %.3f (target: at most 1.05)\n", a / b}'
+# Lines for scripts (bench/run-all.sh): result <name> <ours ms> <reference> <reference ms> <ratio> <target>
+awk -v a="$m_routine" -v b="$m_theirs" 'BEGIN {printf "result backup %s gbak-b %s %.2f 1.05\n", a, b, a / b}'
+awk -v a="$m_restore" -v b="$m_gbakrestore" 'BEGIN {printf "result restore %s gbak-c %s %.2f 1.05\n", a, b, a / b}'

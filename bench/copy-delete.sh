@@ -54,6 +54,7 @@ ratio() {
     awk '$1 > 0 && $2 > 0 { s += log($1 / $2); n++ } END { printf "%.2f", (n ? exp(s / n) : 0) }'
 }
 
+results=()
 for kind in many large; do
   src=$work/$kind
   # Warm-up: both read the source once and write a copy that is thrown away.
@@ -85,4 +86,8 @@ for kind in many large; do
   echo "  FRCopyDirList:  ${ours_t[*]} ms; median $ours_m ms; ratio $(ratio "${ours_t[*]}" "${cp_t[*]}") (target: at most 1.1)"
   echo "  rm -rf:         ${rm_t[*]} ms; median $rm_m ms"
   echo "  FRDeleteAnyDir: ${del_t[*]} ms; median $del_m ms; ratio $(ratio "${del_t[*]}" "${rm_t[*]}") (target: at most 1.2)"
+  # Lines for scripts (bench/run-all.sh): result <name> <ours ms> <reference> <reference ms> <ratio> <target>
+  results+=("result copy-$kind $ours_m cp-a $cp_m $(ratio "${ours_t[*]}" "${cp_t[*]}") 1.1"
+            "result delete-$kind $del_m rm-rf $rm_m $(ratio "${del_t[*]}" "${rm_t[*]}") 1.2")
 done
+printf '%s\n' "${results[@]}"

@@ -2,7 +2,7 @@
 # Directory-listing benchmark: generates a tree (by default 50,000 files in 2,000 folders) in a
 # temporary folder, then lists it in turns with FRFindCompleteDirList (bench program vorta_dirbench)
 # and with `find DIR -printf '%s %p\n' > /dev/null`, several rounds after a warm-up, and reports the
-# median wall times, their ratio (target: at most 1.5) and the listing's peak memory against the size
+# median wall times, their ratio (target: at most 1.0) and the listing's peak memory against the size
 # of the listing's own text (target: below three times). A measurement, not a test: it never fails on
 # the numbers.
 #
@@ -65,9 +65,12 @@ echo "tree: $files files in $folders folders; $(value entries) entries listed, $
 echo "rounds: $rounds (find, then ours, in turns)"
 echo "find:  ${find_times[*]} ms; median $find_ms ms"
 echo "ours:  ${ours_times[*]} ms; median $ours_ms ms (listing alone in the last run: $(value list_ms) ms)"
-awk -v o="$ours_ms" -v f="$find_ms" 'BEGIN { printf "ratio: %.2f (target: at most 1.5)\n", (f > 0 ? o / f : 0) }'
+ratio=$(awk -v o="$ours_ms" -v f="$find_ms" 'BEGIN { printf "%.2f", (f > 0 ? o / f : 0) }')
+echo "ratio: $ratio (target: at most 1.0)"
 awk -v p="$peak" -v b="$(value rss_before_kib)" -v t16="$text16" -v t8="$text8" 'BEGIN {
   printf "memory: peak %.1f MiB (%.1f MiB before listing); listing text %.1f MiB as UTF-16 (%.1f MiB as UTF-8)\n",
          p / 1024, b / 1024, t16 / 1048576, t8 / 1048576
   printf "peak / text: %.2f of the UTF-16 text (target: below 3), %.2f of the UTF-8 text\n",
          p * 1024 / t16, p * 1024 / t8 }'
+# One line for scripts (bench/run-all.sh): result <name> <ours ms> <reference> <reference ms> <ratio> <target>
+echo "result listing $ours_ms find $find_ms $ratio 1.0"

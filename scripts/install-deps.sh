@@ -87,8 +87,15 @@ fi
 
 # The Windows tests run under LC_ALL=cs_CZ.UTF-8 (ANSI code page 1250); without that host locale Wine
 # cannot map non-ASCII file names (Czech folder names) to the host's file system.
+# It goes into the system's list as well: a later reconfiguration of the locales package (an install of
+# the C library for another architecture, say) rebuilds the locales from that list and drops others.
 if ! locale -a 2>/dev/null | grep -ix 'cs_CZ\.utf-\?8' >/dev/null; then
-  localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8
+  if [[ -f /etc/locale.gen ]] && command -v locale-gen >/dev/null; then
+    grep -qx 'cs_CZ.UTF-8 UTF-8' /etc/locale.gen || echo 'cs_CZ.UTF-8 UTF-8' >>/etc/locale.gen
+    locale-gen >/dev/null
+  else
+    localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8
+  fi
 fi
 
 check

@@ -50,6 +50,18 @@ set(cases
   "adduser|2|err|chybí argument „jméno“"
   "adduser jan navíc|2|err|nadbytečný argument „navíc“"
   "version ${missing}|1|err|${missing_reason}"
+  "copy|2|err|chybí argument „zdroj“"
+  "copy ${missing}|2|err|chybí argument „cíl“"
+  "copy a b --bogus|2|err|neznámá volba „--bogus“"
+  "copy ${missing} ${WORK_DIR}/kopie.dll|1|err|vortactl copy: nepodařilo se (1)"
+  "help copy|0|out|--tree"
+  "pending navíc|2|err|nadbytečný argument „navíc“"
+  "pending --help|0|out|--apply"
+  "backup|2|err|chybí argument „databáze“"
+  "restore zaloha.fbk|2|err|chybí argument „databáze“"
+  "backup a.fdb b.fbk --protocol ipx|2|err|neznámý protokol „ipx“ (tcp, local)"
+  "backup a.fdb b.fbk --server|2|err|volba „--server“ potřebuje hodnotu"
+  "restore --help|0|out|--protocol"
 )
 
 set(failures)

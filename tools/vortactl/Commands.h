@@ -16,21 +16,8 @@
 //   }
 //   const CommandRegistrar kWeek({"week", "týden (pondělí až neděle), do něhož datum padne", &Week});
 //
-// Converting a command of the earlier form, `int Run(const Args& args)` registered as
-// `Command{name, usage, &Run}`, is mechanical:
-//   1. `int Run(const Args& args)` becomes `Runner Run(CLI::App& command)`;
-//   2. every argument the old body read (args[0], args[1], ...) is declared in order with AddArgument
-//      (Optional for one it read only when present; AddArguments for "the rest", as `<soubor>...`),
-//      and the old hand-made count check and its usage text are deleted: CLI11 checks the count;
-//   3. the old body moves into the returned lambda `[=] { ...; return kDone; }`, reading
-//      `x.Text()` instead of `args[i]`, `x.Given()` instead of `args.size() > i`, and
-//      `list.Texts()` instead of the vector;
-//   4. a value that must be one of a set or have a form gets a `.Check(...)` whose message names the
-//      value; a check that needs several arguments together stays in the body and throws UsageError;
-//   5. `usage` in the registration becomes a one-line summary without the arguments (the help lists
-//      them), and the texts the command printed to stderr go through PrintError (or an exception);
-//   6. output goes through Print/PrintLine (never printf/fputs on stdout: on a Windows console they
-//      write UTF-16 through the console, and a failed write makes the command fail).
+// Options are CLI11's own (add_flag, add_option) on values the lambda shares (CopyCommand.cpp); the
+// database-server options and the administrator's password are in ServerLogin.h.
 // Failures: throw (a vorta::Exception or std::exception: exit 1, message on stderr), UsageError
 // (exit 2), CommandCancelled (exit 3, for commands that let the user cancel); or return the code.
 #pragma once
@@ -64,21 +51,6 @@ std::vector<Command>& Commands();
 
 struct CommandRegistrar {
   explicit CommandRegistrar(Command command) { Commands().push_back(command); }
-};
-
-// Commands that still read their own arguments (`int Run(const Args& args)`): CLI11 hands them every
-// word after the command's name as it came, and they check and explain their arguments themselves.
-// Convert them by the recipe above.
-using Args = std::vector<std::u16string>;
-
-struct WholeLineCommand {
-  const char* name;
-  const char* summary;  // one line: arguments and what the command does (Czech, UTF-8)
-  int (*run)(const Args& args);
-};
-
-struct WholeLineCommandRegistrar {
-  explicit WholeLineCommandRegistrar(WholeLineCommand command);
 };
 
 // A wrong command line found by the command itself (exit 2); the message names what is wrong.
@@ -142,6 +114,13 @@ std::u16string ArgumentText(const std::string& argument);
 void Print(std::u16string_view text);
 void PrintLine(std::u16string_view text);
 void PrintError(std::u16string_view line);  // one line on standard error
+// A progress bar on standard error, redrawn in place: "Export databáze [#####        ]  45 %"; the
+// caption may be empty. EndProgress ends its line.
+void DrawProgress(std::int32_t percent, std::u16string_view caption = {});
+void EndProgress();
+// The failures of a command that goes on after each: "vortactl copy: nepodařilo se (2):" and one
+// indented line each, on standard error (a message's own line breaks become blanks).
+void PrintFailures(std::u16string_view command, const std::vector<std::u16string>& failures);
 // Flushes standard output; the system's reason when a write to it failed, else empty.
 std::u16string FinishOutput();
 

@@ -157,6 +157,14 @@ class Cli {
       return u"chybí argument";
     }
     if (dynamic_cast<const CLI::ValidationError*>(&e)) return vorta::FromUtf8(e.what());
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+      // "--server: 1 required TEXT missing": an option given without its value
+      const std::string what = e.what();
+      const std::size_t colon = what.find(':');
+      if (!what.empty() && what[0] == '-' && colon != std::string::npos) {
+        return u"volba " + Quoted(what.substr(0, colon)) + u" potřebuje hodnotu";
+      }
+    }
     return u"chybné argumenty (" + vorta::FromUtf8(e.what()) + u")";
   }
 

@@ -80,6 +80,37 @@ void PrintError(std::u16string_view line) {
   std::fflush(stderr);
 }
 
+void DrawProgress(std::int32_t percent, std::u16string_view caption) {
+  constexpr int kWidth = 40;
+  const int shown = percent < 0 ? 0 : (percent > 100 ? 100 : static_cast<int>(percent));
+  const int filled = shown * kWidth / 100;
+  std::u16string line = u"\r";
+  if (!caption.empty()) line.append(caption).append(u" ");
+  line.append(u"[").append(static_cast<std::size_t>(filled), u'#').append(static_cast<std::size_t>(kWidth - filled), u' ');
+  const std::u16string number = vorta::IntToStr(shown);
+  line.append(u"] ").append(3 - number.size(), u' ').append(number).append(u" %");
+  Write(stderr, line);
+  std::fflush(stderr);
+}
+
+void EndProgress() {
+  Write(stderr, u"\n");
+  std::fflush(stderr);
+}
+
+void PrintFailures(std::u16string_view command, const std::vector<std::u16string>& failures) {
+  std::fflush(stdout);
+  PrintError(std::u16string(command) + u": nepodařilo se (" + vorta::IntToStr(static_cast<std::int64_t>(failures.size())) +
+             u"):");
+  for (std::u16string failure : failures) {
+    // The library's messages break lines with CR (and LF), for a message box.
+    for (char16_t& c : failure) {
+      if (c == u'\r' || c == u'\n') c = u' ';
+    }
+    PrintError(u"  " + vorta::Trim(failure));
+  }
+}
+
 std::u16string FinishOutput() {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) RememberFailure();
   if (!g_outputFailed) return {};

@@ -6,7 +6,7 @@
 #include <windows.h>
 #endif
 
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,12 +19,6 @@ namespace vortactl {
 namespace {
 
 namespace fr = vorta::FileRoutines;
-
-constexpr char kUsage[] =
-    "Použití: vortactl pending [--apply]\n"
-    "Vypíše náhrady souborů, které čekají na příští start systému (cíl <- zdroj; cíl NUL: smazat).\n"
-    "S --apply je v Linuxu provede (ve Windows je provede systém při svém startu).\n"
-    "Návratový kód: 0 hotovo, 1 některou náhradu se nepodařilo provést, 2 chybné argumenty.\n";
 
 struct Pending {
   std::u16string destination, source;
@@ -107,23 +101,9 @@ void List(const std::vector<Pending>& pending) {
   }
 }
 
-int PendingCommand(const Args& args) {
-  bool apply = false;
-  for (const std::u16string& arg : args) {
-    if (arg == u"--help" || arg == u"-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg != u"--apply") {
-      std::fputs(kUsage, stderr);
-      return 2;
-    }
-    apply = true;
-  }
+int PendingCommand(bool apply) {
   if (apply && kSystemCarriesOut) {
-    std::fputs("vortactl pending: ve Windows provede náhrady systém při příštím startu; --apply je jen pro Linux.\n",
-               stderr);
-    return 2;
+    throw UsageError(u"ve Windows provede náhrady systém při příštím startu; --apply je jen pro Linux");
   }
   std::u16string restartFile;
   try {
@@ -135,7 +115,7 @@ int PendingCommand(const Args& args) {
   const std::vector<Pending> file = restartFile.empty() ? std::vector<Pending>() : RestartFileList(restartFile);
   if (system.empty() && file.empty()) {
     PrintLine(u"Na příští start nic nečeká.");
-    return 0;
+    return kDone;
   }
   if (!system.empty()) {
     PrintLine(u"Náhrady, které provede systém při příštím startu:");
@@ -145,7 +125,7 @@ int PendingCommand(const Args& args) {
     PrintLine(u"Soubor pro restart " + restartFile + u":");
     List(file);
   }
-  if (!apply) return 0;
+  if (!apply) return kDone;
   std::vector<std::u16string> failures;
   std::int32_t done = 0;
   try {
@@ -157,20 +137,19 @@ int PendingCommand(const Args& args) {
     failures.push_back(e.Message());
   }
   PrintLine(u"Provedeno: " + vorta::IntToStr(done));
-  if (failures.empty()) return 0;
-  std::fflush(stdout);
-  std::fprintf(stderr, "vortactl pending: nepodařilo se (%zu):\n", failures.size());
-  for (std::u16string failure : failures) {
-    for (char16_t& c : failure) {
-      if (c == u'\r') c = u' ';
-    }
-    std::fprintf(stderr, "  %s\n", vorta::ToUtf8(vorta::Trim(failure)).c_str());
-  }
-  return 1;
+  if (failures.empty()) return kDone;
+  PrintFailures(u"vortactl pending", failures);
+  return kFailed;
 }
 
-const WholeLineCommandRegistrar kPending({"pending", "[--apply]: náhrady souborů čekající na příští start systému",
-                                 &PendingCommand});
+Runner DefinePending(CLI::App& command) {
+  auto apply = std::make_shared<bool>(false);
+  command.add_flag("--apply", *apply, "v Linuxu náhrady provede (ve Windows je provede systém při startu)");
+  return [=] { return PendingCommand(*apply); };
+}
+
+const CommandRegistrar kPending({"pending", "náhrady souborů čekající na příští start systému (cíl <- zdroj)",
+                                 &DefinePending});
 
 }  // namespace
 }  // namespace vortactl
