@@ -102,6 +102,7 @@ int Compare(const std::u16string& server, const std::u16string& path, int rounds
   std::printf("TryConnectDB + Close:     median %.3f ms\n", a);
   std::printf("isc_attach + isc_detach:  median %.3f ms\n", b);
   std::printf("ratio TryConnectDB/bare attach: %.3f (target: at most 1.05)\n", a / b);
+  std::printf("result connect %.1f bare-attach %.1f %.2f 1.05\n", a, b, a / b);
   return 0;
 }
 
