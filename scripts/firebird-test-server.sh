@@ -63,9 +63,14 @@ make_private_root() {
   rm -rf "$ROOT"
   mkdir -p "$ROOT/lock"
   local f
-  for f in firebird.msg intl plugins lib UDF plugins.conf fbtrace.conf; do
+  for f in firebird.msg plugins lib UDF plugins.conf fbtrace.conf; do
     ln -s "$SYSTEM_ROOT/$f" "$ROOT/$f"
   done
+  # The character-set module is copied: the server resolves links in the module's path and then no
+  # longer finds it under the name in fbintl.conf ($(root)/intl/fbintl), and every character set of
+  # the module (WIN1250 among them) would be "not installed".
+  mkdir "$ROOT/intl"
+  cp -L "$SYSTEM_ROOT/intl/libfbintl.so" "$SYSTEM_ROOT/intl/fbintl.conf" "$ROOT/intl/"
   grep -v -E '^\s*(RemoteServicePort|SecurityDatabase)\s*=' /etc/firebird/3.0/firebird.conf >"$ROOT/firebird.conf"
   printf 'RemoteServicePort = %s\nSecurityDatabase = %s\n' "$PORT" "$SECURITY_DB" >>"$ROOT/firebird.conf"
   printf 'security.db = %s\n{\n\tRemoteAccess = false\n}\n' "$SECURITY_DB" >"$ROOT/databases.conf"

@@ -4,13 +4,16 @@
 //   SpecDBFunc/ServerControl.h        the local InterBase server's windows, service, start and shut-down;
 //                                     whether InterBase or Firebird is installed
 //   SpecDBFunc/BackupRestore.h        backup and restore through the service manager
-// Maintenance and opening a database join here as they are built.
+//   SpecDBFunc/Maintenance.h          checking, repairing and sweeping a database; adding server users
+//   SpecDBFunc/OpenDatabase.h         opening a database with the first-run repairs; exclusive work
 #pragma once
 
 #include "vorta/Export.h"
 #include "vorta/SpecDBFunc/Configuration.h"
 #include "vorta/SpecDBFunc/ParametersAndLogin.h"
 #include "vorta/SpecDBFunc/BackupRestore.h"
+#include "vorta/SpecDBFunc/Maintenance.h"
+#include "vorta/SpecDBFunc/OpenDatabase.h"
 #include "vorta/SpecDBFunc/ServerControl.h"
 
 namespace vorta::SpecDBFunc {

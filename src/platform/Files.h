@@ -130,6 +130,11 @@ class FileSystem {
   // Moves a file, replacing the target (MoveFileExW with MOVEFILE_REPLACE_EXISTING and
   // MOVEFILE_COPY_ALLOWED): within one file system the target is never seen half-written.
   virtual bool MoveReplacing(const std::u16string& source, const std::u16string& target) = 0;
+  // Renames a file and never replaces anything: false when the target exists (ERROR_ALREADY_EXISTS,
+  // EEXIST) or while another process holds the file open for its own use (on Windows the sharing
+  // violation of MoveFileW; elsewhere an flock another process holds on it, as a database server does on
+  // its database file: EWOULDBLOCK). Within one folder, so nothing is copied.
+  virtual bool RenameNotReplacing(const std::u16string& source, const std::u16string& target) = 0;
   // The short (8.3) form of a path into a buffer of capacity characters, as GetShortPathNameW answers
   // (0 on failure, more than capacity when it does not fit). Off Windows names have no short form:
   // the path itself.

@@ -68,6 +68,9 @@ class ForwardingFileSystem : public platform::FileSystem {
   bool MoveReplacing(const std::u16string& source, const std::u16string& target) override {
     return real_.MoveReplacing(source, target);
   }
+  bool RenameNotReplacing(const std::u16string& source, const std::u16string& target) override {
+    return real_.RenameNotReplacing(source, target);
+  }
   std::uint32_t ShortPathName(const std::u16string& path, std::uint32_t capacity, std::u16string& shortPath) override {
     return real_.ShortPathName(path, capacity, shortPath);
   }

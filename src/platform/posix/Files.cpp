@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -663,6 +664,24 @@ class PosixFileSystem final : public FileSystem {
     if (rename(Native(source).c_str(), Native(target).c_str()) == 0) return true;
     if (errno != EXDEV) return false;
     return CopyWholeFile(source, target, false, KeepAttributes) && unlink(Native(source).c_str()) == 0;
+  }
+
+  bool RenameNotReplacing(const std::u16string& source, const std::u16string& target) override {
+    const std::string from = Native(source), to = Native(target);
+    UniqueFd fd(open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) return false;
+    // A server that has the file open holds an flock on it; ours fails at once then. Held until the
+    // rename is done, so that no server opens the file in between.
+    if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
+    if (syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without renameat2's flags: a new link fails when the target exists, as wanted.
+    if (link(from.c_str(), to.c_str()) != 0) return false;
+    if (unlink(from.c_str()) == 0) return true;
+    const int error = errno;
+    unlink(to.c_str());
+    errno = error;
+    return false;
   }
 
   std::uint32_t ShortPathName(const std::u16string& path, std::uint32_t capacity, std::u16string& shortPath) override {

@@ -320,6 +320,10 @@ class Win32FileSystem final : public FileSystem {
     return ::MoveFileExW(W(source), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != FALSE;
   }
 
+  bool RenameNotReplacing(const std::u16string& source, const std::u16string& target) override {
+    return ::MoveFileExW(W(source), W(target), 0) != FALSE;
+  }
+
   std::uint32_t ShortPathName(const std::u16string& path, std::uint32_t capacity, std::u16string& shortPath) override {
     std::u16string buffer(capacity + 1, u'\0');
     const DWORD length = ::GetShortPathNameW(W(path), reinterpret_cast<wchar_t*>(buffer.data()), capacity);
