@@ -325,7 +325,8 @@ TEST_F(BackupRestoreDyingServer, EachRoutineFailsAndLeavesNoFinishedLookingFile)
   const std::u16string before = Contents(name + target);
 
   // The restores repair UNICODE_FSS data in WIN1250: a server without that character set (a private
-  // instance whose character-set module did not load) cannot restore at all, so only the backups run.
+  // instance whose character-set module did not load) cannot restore at all, so only the backups run
+  // (and where the server is required, that fails the test).
   bool hasWin1250 = true;
   try {
     IBX::TIBDatabase probe;
@@ -336,6 +337,7 @@ TEST_F(BackupRestoreDyingServer, EachRoutineFailsAndLeavesNoFinishedLookingFile)
     probe.Close();
   } catch (const IBX::EIBError& e) {
     hasWin1250 = false;
+    if (FirebirdServer::Required()) FAIL() << "the private server has no WIN1250: " << e.what();
     std::printf("[ note ] the private server cannot restore (%s): the restore cases do not run\n", e.what());
   }
 

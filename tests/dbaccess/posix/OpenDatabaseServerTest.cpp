@@ -311,6 +311,7 @@ std::string Win1250Missing(const std::u16string& serverName) {
 #define REQUIRE_WIN1250(serverName)                                                                    \
   do {                                                                                                 \
     const std::string why = Win1250Missing(serverName);                                                \
+    if (!why.empty() && FirebirdServer::Required()) FAIL() << "the server takes no WIN1250 connections: " << why; \
     if (!why.empty()) GTEST_SKIP() << "the server takes no WIN1250 connections: " << why;             \
   } while (0)
 
