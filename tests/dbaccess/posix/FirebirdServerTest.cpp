@@ -181,7 +181,8 @@ TEST_F(FirebirdTest, VerboseBackupReadLineByLineToTheEnd) {
   setenv("ISC_USER", "SYSDBA", 1);
   setenv("ISC_PASSWORD", ToUtf8(FirebirdServer::Password()).c_str(), 1);
   int gbakLines = 0;
-  const std::string failure = RunCommand("gbak -b -v -se localhost:service_mgr '" + ToUtf8(folder.File(u"zaloha.fdb")) +
+  const std::string service = ToUtf8(FirebirdServer::ServerName()) + "service_mgr";
+  const std::string failure = RunCommand("gbak -b -v -se " + service + " '" + ToUtf8(folder.File(u"zaloha.fdb")) +
                                              "' '" + ToUtf8(folder.File(u"gbak.fbk")) + "' 2>&1",
                                          gbakLines);
   unsetenv("ISC_PASSWORD");
@@ -317,7 +318,8 @@ class RestoreTest : public FirebirdTest {
     setenv("ISC_USER", "SYSDBA", 1);
     setenv("ISC_PASSWORD", ToUtf8(FirebirdServer::Password()).c_str(), 1);
     int lines = 0;
-    const std::string failure = RunCommand("gbak -c -v -rep -se localhost:service_mgr '" + ToUtf8(backupPath) + "' '" +
+    const std::string service = ToUtf8(FirebirdServer::ServerName()) + "service_mgr";
+    const std::string failure = RunCommand("gbak -c -v -rep -se " + service + " '" + ToUtf8(backupPath) + "' '" +
                                                ToUtf8(folder.File(target)) + "' 2>&1",
                                            lines);
     unsetenv("ISC_PASSWORD");
