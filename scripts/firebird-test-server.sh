@@ -88,6 +88,13 @@ start() {
     echo "firebird: port $PORT is taken by a server this script did not start; stop it first" >&2
     return 1
   fi
+  # The server and its tools run as user firebird, who must be able to pass the root folder to reach
+  # anything. A system unpacked from a tarball of a private folder can have a root of mode 0700, where
+  # every program fails for that user with "Permission denied"; a root others can pass is the norm.
+  if ! runuser -u firebird -- /bin/true 2>/dev/null; then
+    echo "firebird: user firebird cannot pass the root folder (mode $(stat -c %a /)); allowing others to pass it"
+    chmod o+x /
+  fi
   mkdir -p "$RUN_DIR"
   [[ -z $ROOT ]] || make_private_root
   # The password is set in the security database while the server is stopped, through the embedded
