@@ -44,6 +44,9 @@ for _ in $(seq 1 50); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; 
 
 export WINEDEBUG=-all
 "$WINE" wineboot -i >/dev/null 2>&1
+# The new prefix goes on starting its services after wineboot returns; a test that installs a service
+# before they are done finds the service manager refusing it. Wait until the prefix is idle.
+"$WINESERVER" -w
 # No window manager runs on that display: Wine then places and activates its windows itself, instead of
 # waiting up to 2 s on every window it destroys for a manager that never answers.
 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
