@@ -8,19 +8,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 ROUNDS=${1:-7}
 export ISC_USER=SYSDBA ISC_PASSWORD=${VORTA_TEST_FB_PASSWORD:-masterkey}
 
-"$ROOT/scripts/build.sh" linux >/dev/null
-started=0
-if ! "$ROOT/scripts/firebird-test-server.sh" status >/dev/null 2>&1; then
-  "$ROOT/scripts/firebird-test-server.sh" start >/dev/null
-  started=1
-fi
-work=$(mktemp -d /tmp/vorta-bench.XXXXXX)
-chmod 777 "$work"
-cleanup() {
-  rm -rf "$work"
-  ((started)) && "$ROOT/scripts/firebird-test-server.sh" stop >/dev/null
-}
-trap cleanup EXIT
+. "$ROOT/bench/test-server.bash"
 
 bench="$ROOT/build/linux/bin/vorta_backupbench"
 "$bench" create "localhost:$work/bench.fdb" 20
