@@ -1,10 +1,12 @@
 // Directory listings over the runtime's directory search: one level with a name mask, the complete
-// tree, the extension-filtered listing, directory sizes and the emptiness test. Every entry keeps its
+// tree (read several folders at once, files/TreeReading.h), the extension-filtered listing, directory
+// sizes and the emptiness test. Every entry keeps its
 // attribute word in the list's object slot, where the copy and delete routines read it back.
 #include <utility>
 #include <vector>
 
 #include "files/Paths.h"
+#include "files/TreeReading.h"
 #include "platform/Files.h"
 #include "vorta/FileRoutines.h"
 #include "vorta/Text.h"
@@ -27,53 +29,11 @@ void ForEachEntry(const std::u16string& pattern, std::uint32_t mask, Visit visit
 
 std::uint32_t AttributesOf(const TSearchRec& found) { return static_cast<std::uint32_t>(found.Attr); }
 
-// A link (symbolic link, junction) to a directory is listed but never entered: it may lead back into
-// its own tree, or out of it.
-bool IsDirectoryToEnter(std::uint32_t attributes) {
-  return (attributes & faDirectory) != 0 && (attributes & faSymLink) == 0;
-}
-
 std::u16string Delimiter() { return {platform::Use<platform::FileSystem>().PathDelimiter()}; }
 
 std::u16string UpperExtension(const std::u16string& name) {
   const std::size_t dot = name.rfind(u'.');
   return dot == std::u16string::npos ? std::u16string() : UpperCase(std::u16string_view(name).substr(dot));
-}
-
-// One level of a directory in a single search: the files that the caller's mask admits (the mask less
-// the directory bit) go to onFile in the order found, the subdirectories that the mask 0x10 admits
-// (neither hidden nor system) to onDirectory afterwards, in the order found. The same as searching
-// twice, once for files and once with 0x10 for directories, at half the cost.
-template <class OnFile, class OnDirectory>
-void ListLevel(const std::u16string& pattern, std::uint32_t mask, OnFile onFile, OnDirectory onDirectory) {
-  std::vector<std::pair<std::u16string, std::uint32_t>> directories;
-  ForEachEntry(pattern, mask | faDirectory, [&](TSearchRec& found) {
-    const std::uint32_t attributes = AttributesOf(found);
-    if ((attributes & faDirectory) == 0) {
-      onFile(found);
-    } else if ((attributes & (faHidden | faSysFile | faVolumeID)) == 0) {
-      directories.emplace_back(std::move(found.Name), attributes);
-    }
-  });
-  for (const auto& [name, attributes] : directories) onDirectory(name, attributes);
-}
-
-// The recursive walk behind FRFindCompleteDirList; prefix ends in the delimiter.
-std::int64_t ListTree(const std::u16string& prefix, TStringList& list, std::uint32_t mask, bool includeDirectories,
-                      const std::u16string& delimiter) {
-  std::int64_t total = 0;
-  ListLevel(
-      prefix + std::u16string(kEveryName), mask,
-      [&](const TSearchRec& found) {
-        list.Add(prefix + found.Name, AttributesOf(found));
-        total += found.Size;
-      },
-      [&](const std::u16string& name, std::uint32_t attributes) {
-        const std::u16string path = prefix + name + delimiter;
-        if ((attributes & mask) != 0 && includeDirectories) list.Add(path, attributes);
-        if (IsDirectoryToEnter(attributes)) total += ListTree(path, list, mask, includeDirectories, delimiter);
-      });
-  return total;
 }
 
 }  // namespace
@@ -94,8 +54,25 @@ void FRFindSubDirList(const std::u16string& directory, TStringList& list, std::i
 
 std::int64_t FRFindCompleteDirList(const std::u16string& directory, TStringList& list, std::int32_t attributes,
                                    bool includeDirectories) {
-  return ListTree(files::IncludeTrailingDelimiter(directory), list, static_cast<std::uint32_t>(attributes),
-                  includeDirectories, Delimiter());
+  const auto mask = static_cast<std::uint32_t>(attributes);
+  const std::u16string delimiter = Delimiter();
+  std::int64_t total = 0;
+  std::u16string path;
+  const auto join = [&](const std::u16string& prefix, std::u16string_view name) -> std::u16string& {
+    path.assign(prefix).append(name);
+    return path;
+  };
+  files::TreeVisitor visitor;
+  visitor.file = [&](const std::u16string& prefix, std::u16string_view name, const files::FolderLevel::Entry& file) {
+    list.Add(join(prefix, name), file.attributes);
+    total += file.size;
+  };
+  visitor.folder = [&](const std::u16string& prefix, std::u16string_view name,
+                       const files::FolderLevel::Entry& folder) {
+    if (includeDirectories && (folder.attributes & mask) != 0) list.Add(join(prefix, name) + delimiter, folder.attributes);
+  };
+  files::WalkTree(files::IncludeTrailingDelimiter(directory), mask, visitor);
+  return total;
 }
 
 void FRGetFilteredList(const std::u16string& directory, TStringList& list, std::int32_t attributes,
@@ -111,16 +88,17 @@ void FRGetFilteredList(const std::u16string& directory, TStringList& list, std::
     return !extension.empty() && filter.find(extension) != std::u16string::npos;
   };
   const std::u16string delimiter = Delimiter();
-  ListLevel(
-      pattern, static_cast<std::uint32_t>(attributes),
-      [&](const TSearchRec& found) {
-        if (matches(found.Name)) list.Add(prefix + found.Name, AttributesOf(found));
-      },
-      [&](const std::u16string& name, std::uint32_t entryAttributes) {
-        if (matches(name)) list.Add(prefix + name + delimiter, entryAttributes);
-        if (recurse && IsDirectoryToEnter(entryAttributes))
-          FRFindCompleteDirList(prefix + name, list, attributes, true);
-      });
+  const files::FolderLevel level = files::ReadFolderLevel(pattern, static_cast<std::uint32_t>(attributes));
+  for (const files::FolderLevel::Entry& file : level.files) {
+    const std::u16string name(level.Name(file));
+    if (matches(name)) list.Add(prefix + name, file.attributes);
+  }
+  for (const files::FolderLevel::Entry& subfolder : level.folders) {
+    const std::u16string name(level.Name(subfolder));
+    if (matches(name)) list.Add(prefix + name + delimiter, subfolder.attributes);
+    if (recurse && files::IsFolderToEnter(subfolder.attributes))
+      FRFindCompleteDirList(prefix + name, list, attributes, true);
+  }
 }
 
 std::int32_t FRGetDirFilesSize(const std::u16string& directory, bool wholeTree, std::int32_t attributes) {

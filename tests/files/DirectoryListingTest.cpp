@@ -206,6 +206,73 @@ TEST_F(DeeperTree, HiddenAndSystemFoldersAreNeverEnteredWhateverTheMask) {
   }
 }
 
+// The tree is read several folders at once; the list must still be the folder-by-folder walk's, entry
+// for entry. That walk is built here from the one-level listing alone.
+void WalkOneLevelAtATime(const std::u16string& folder, std::int32_t mask, TStringList& list) {
+  TStringList level;
+  FRFindSubDirList(folder, level, mask & ~static_cast<std::int32_t>(faDirectory), true);
+  for (int i = 0; i < level.Count(); ++i) {
+    if ((level.Objects(i) & faDirectory) == 0) list.Add(level[i], level.Objects(i));
+  }
+  FRFindSubDirList(folder, level, faDirectory, true);
+  for (int i = 0; i < level.Count(); ++i) {
+    const auto attributes = static_cast<std::uint32_t>(level.Objects(i));
+    if ((attributes & faDirectory) == 0) continue;
+    const std::u16string delimiter(1, platform::Use<platform::FileSystem>().PathDelimiter());
+    if ((attributes & static_cast<std::uint32_t>(mask)) != 0) list.Add(level[i] + delimiter, attributes);
+    if ((attributes & faSymLink) == 0) WalkOneLevelAtATime(level[i], mask, list);
+  }
+}
+
+TEST(CompleteTree, AWideDeepTreeComesOutAsTheFolderByFolderWalkGivesIt) {
+  test::FileTree tree;
+  // 4 levels, 5 subfolders each below the first two levels: more folders than readers, uneven depths.
+  for (int a = 0; a < 5; ++a) {
+    const std::string first = "r/a" + std::to_string(a);
+    tree.File(first + "/soubor.txt", 1);
+    for (int b = 0; b < 5; ++b) {
+      const std::string second = first + "/složka" + std::to_string(b);
+      for (int f = 0; f < 3; ++f) tree.File(second + "/f" + std::to_string(f), 2);
+      if (b % 2 == 0) tree.File(second + "/hluboko/x/y.bin", 4);
+    }
+  }
+  tree.File("r/skryta/z.txt", 8);
+  ASSERT_TRUE(tree.SetAttributes("r/skryta", faHidden));
+  for (const std::int32_t mask : {0x1FF, 0x21}) {
+    SCOPED_TRACE(Hex(mask));
+    TStringList expected;
+    WalkOneLevelAtATime(tree.Path("r"), mask, expected);
+    for (int round = 0; round < 5; ++round) {
+      TStringList list;
+      FRFindCompleteDirList(tree.Path("r"), list, mask, true);
+      ASSERT_EQ(list.Text(), expected.Text()) << "round " << round;
+      for (int i = 0; i < list.Count(); ++i) ASSERT_EQ(list.Objects(i), expected.Objects(i)) << ToUtf8(list[i]);
+    }
+  }
+}
+
+// A failure while reading a folder deep in the tree, whichever thread reads it, reaches the caller
+// and ends the listing: nothing waits for it, and the next listing works.
+TEST(CompleteTree, AFailureWhileReadingAFolderReachesTheCaller) {
+  test::FileTree tree;
+  for (int a = 0; a < 6; ++a) tree.File("r/d" + std::to_string(a) + "/e/f.txt");
+  struct Failing final : test::ForwardingFileSystem {
+    std::u16string failing;
+    std::unique_ptr<platform::DirectorySearch> Search(const std::u16string& pattern) override {
+      if (pattern.starts_with(failing)) throw EOSError(5);
+      return ForwardingFileSystem::Search(pattern);
+    }
+  } failing;
+  failing.failing = tree.Path("r/d4/e");
+  {
+    platform::ScopedOverride<platform::FileSystem> fake(failing);
+    TStringList list;
+    EXPECT_THROW(FRFindCompleteDirList(tree.Path("r"), list, faAnyFile, true), EOSError);
+  }
+  TStringList list;
+  EXPECT_EQ(FRFindCompleteDirList(tree.Path("r"), list, faAnyFile, true), 6);
+}
+
 TEST(CompleteTree, AMissingDirectoryListsNothing) {
   test::FileTree tree;
   TStringList list;

@@ -43,12 +43,22 @@ constexpr std::uint32_t kStoredBits = faHidden | faSysFile | faArchive;
 
 std::string Native(const std::u16string& path) { return FileNameToBytes(path); }
 
-// Most names on disk are ASCII: those are widened at once, only the others decoded.
-std::u16string NameFromDisk(std::string_view name) {
+// Most names on disk are ASCII: those are widened at once, only the others decoded. Into a string
+// that a folder's reading reuses from entry to entry.
+void NameFromDisk(std::string_view name, std::u16string& into) {
   for (const char c : name) {
-    if (static_cast<unsigned char>(c) >= 0x80) return FileNameFromBytes(name);
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      into = FileNameFromBytes(name);
+      return;
+    }
   }
-  return Widen(name);
+  into.assign(name.begin(), name.end());
+}
+
+std::u16string NameFromDisk(std::string_view name) {
+  std::u16string text;
+  NameFromDisk(name, text);
+  return text;
 }
 
 // Reads the extended attribute relative to an open folder where the kernel can (getxattrat, Linux
@@ -147,7 +157,7 @@ bool Describe(int at, const char* relative, const std::string& path, std::string
   if (fstatat(at, relative, &own, AT_SYMLINK_NOFOLLOW) != 0) return false;
   struct stat target {};
   const bool hasTarget = S_ISLNK(own.st_mode) && fstatat(at, relative, &target, 0) == 0;
-  entry.name = NameFromDisk(name);
+  NameFromDisk(name, entry.name);
   entry.attributes = MapAttributes(at, relative, path, name, own, hasTarget ? &target : nullptr);
   // A link reports no size of its own, as a reparse point does on Windows.
   entry.size = (S_ISREG(own.st_mode)) ? static_cast<std::uint64_t>(own.st_size) : 0;

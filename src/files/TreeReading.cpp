@@ -1,0 +1,184 @@
+#include "files/TreeReading.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "platform/Files.h"
+#include "vorta/FileSearch.h"
+
+namespace vorta::files {
+namespace {
+
+// More readers than this gain nothing on the disks and file systems the applications run on.
+constexpr unsigned kMostHelpers = 7;
+
+std::u16string Delimiter() { return {platform::Use<platform::FileSystem>().PathDelimiter()}; }
+
+// A folder of the tree, from being found to being handed on. Nodes live until the walk ends (a reader
+// may still hold one that the walk has taken over); what they read is freed as soon as it is handed on.
+struct Node {
+  enum class State { Waiting, Reading, Read };
+  std::u16string prefix;
+  State state = State::Waiting;
+  FolderLevel level;
+  std::vector<std::unique_ptr<Node>> children;  // one per subfolder to enter, in the level's order
+  std::exception_ptr error;
+};
+
+class TreeReader {
+ public:
+  TreeReader(std::uint32_t mask, std::u16string delimiter) : mask_(mask), delimiter_(std::move(delimiter)) {}
+
+  ~TreeReader() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    workToDo_.notify_all();
+    for (std::thread& helper : helpers_) helper.join();
+  }
+  TreeReader(const TreeReader&) = delete;
+  TreeReader& operator=(const TreeReader&) = delete;
+
+  void Walk(Node& node, const TreeVisitor& visitor) {
+    Await(node);
+    if (node.error) std::rethrow_exception(node.error);
+    const FolderLevel& level = node.level;
+    for (const FolderLevel::Entry& file : level.files) visitor.file(node.prefix, level.Name(file), file);
+    std::size_t child = 0;
+    for (const FolderLevel::Entry& folder : level.folders) {
+      visitor.folder(node.prefix, level.Name(folder), folder);
+      if (IsFolderToEnter(folder.attributes)) Walk(*node.children[child++], visitor);
+    }
+    node.level = {};
+    node.prefix = {};
+  }
+
+ private:
+  // Reads a node that this thread has claimed, outside the lock, and publishes what it found.
+  void Read(Node& node) {
+    std::vector<std::unique_ptr<Node>> children;
+    try {
+      node.level = ReadFolderLevel(node.prefix + u"*.*", mask_);
+      for (const FolderLevel::Entry& folder : node.level.folders) {
+        if (!IsFolderToEnter(folder.attributes)) continue;
+        auto child = std::make_unique<Node>();
+        child->prefix.reserve(node.prefix.size() + folder.nameLength + delimiter_.size());
+        child->prefix.append(node.prefix).append(node.level.Name(folder)).append(delimiter_);
+        children.push_back(std::move(child));
+      }
+    } catch (...) {
+      node.level = {};
+      children.clear();
+      node.error = std::current_exception();
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      node.children = std::move(children);
+      node.state = Node::State::Read;
+      // The first subfolder on top: the helpers read ahead in the order the walk will want them.
+      for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) waiting_.push_back(it->get());
+    }
+    read_.notify_all();
+    if (!node.children.empty()) workToDo_.notify_all();
+  }
+
+  // Until the node is read: reads it here when no helper has claimed it, else waits for the helper.
+  void Await(Node& node) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (node.state == Node::State::Waiting) {
+      node.state = Node::State::Reading;  // its entry in waiting_ is skipped by the helpers
+      lock.unlock();
+      Read(node);
+      if (!node.children.empty()) StartHelpers();
+      return;
+    }
+    read_.wait(lock, [&] { return node.state == Node::State::Read; });
+  }
+
+  void Help() {
+    for (;;) {
+      Node* node = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        workToDo_.wait(lock, [&] {
+          while (!waiting_.empty() && waiting_.back()->state != Node::State::Waiting) waiting_.pop_back();
+          return stopping_ || !waiting_.empty();
+        });
+        if (stopping_) return;
+        node = waiting_.back();
+        waiting_.pop_back();
+        node->state = Node::State::Reading;
+      }
+      Read(*node);
+    }
+  }
+
+  // The walk starts the helpers when it first finds subfolders, so a folder without any costs no
+  // thread. A system that refuses a thread leaves the reading to the threads there are.
+  void StartHelpers() {
+    if (helpersStarted_) return;
+    helpersStarted_ = true;
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, kMostHelpers);
+    for (unsigned i = 0; i < count; ++i) {
+      try {
+        helpers_.emplace_back([this] { Help(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+  }
+
+  const std::uint32_t mask_;
+  const std::u16string delimiter_;
+  std::mutex mutex_;
+  std::condition_variable workToDo_;
+  std::condition_variable read_;
+  std::vector<Node*> waiting_;  // a stack; nodes claimed by the walk itself are skipped
+  bool stopping_ = false;
+  bool helpersStarted_ = false;  // the walking thread's own
+  std::vector<std::thread> helpers_;
+};
+
+}  // namespace
+
+bool IsFolderToEnter(std::uint32_t attributes) {
+  return (attributes & faDirectory) != 0 && (attributes & faSymLink) == 0;
+}
+
+// The directory search of FindFirst and FindNext with their attribute rule, straight from the
+// platform: one entry record for the whole folder, and no times (the listings hold none).
+FolderLevel ReadFolderLevel(const std::u16string& pattern, std::uint32_t mask) {
+  constexpr std::uint32_t kMaskable = faHidden | faSysFile | faVolumeID | faDirectory;
+  const std::uint32_t excluded = ~(mask | faDirectory) & kMaskable;
+  FolderLevel level;
+  std::unique_ptr<platform::DirectorySearch> search = platform::Use<platform::FileSystem>().Search(pattern);
+  if (!search) return level;
+  platform::FileEntry entry;
+  while (search->Next(entry)) {
+    const std::uint32_t attributes = entry.attributes;
+    if ((attributes & excluded) != 0) continue;
+    const bool isFolder = (attributes & faDirectory) != 0;
+    if (isFolder && (attributes & (faHidden | faSysFile | faVolumeID)) != 0) continue;
+    (isFolder ? level.folders : level.files)
+        .push_back({level.names.size(), entry.name.size(), attributes,
+                    isFolder ? 0 : static_cast<std::int64_t>(entry.size)});
+    level.names += entry.name;
+  }
+  return level;
+}
+
+void WalkTree(const std::u16string& prefix, std::uint32_t mask, const TreeVisitor& visitor) {
+  Node root;
+  root.prefix = prefix;
+  TreeReader reader(mask, Delimiter());
+  reader.Walk(root, visitor);
+}
+
+}  // namespace vorta::files
