@@ -17,6 +17,9 @@ namespace {
 
 // More readers than this gain nothing on the disks and file systems the applications run on.
 constexpr unsigned kMostHelpers = 7;
+// The helpers read ahead of the walk by at most about this many entries (read, not yet handed on), so
+// that what they hold stays small beside the listing itself.
+constexpr std::size_t kMostReadAhead = 4096;
 
 std::u16string Delimiter() { return {platform::Use<platform::FileSystem>().PathDelimiter()}; }
 
@@ -56,8 +59,16 @@ class TreeReader {
       visitor.folder(node.prefix, level.Name(folder), folder);
       if (IsFolderToEnter(folder.attributes)) Walk(*node.children[child++], visitor);
     }
+    const std::size_t handedOn = level.files.size() + level.folders.size();
     node.level = {};
     node.prefix = {};
+    bool roomAgain = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      roomAgain = readAhead_ >= kMostReadAhead && readAhead_ - handedOn < kMostReadAhead;
+      readAhead_ -= handedOn;
+    }
+    if (roomAgain) workToDo_.notify_all();
   }
 
  private:
@@ -82,6 +93,7 @@ class TreeReader {
       std::lock_guard<std::mutex> lock(mutex_);
       node.children = std::move(children);
       node.state = Node::State::Read;
+      readAhead_ += node.level.files.size() + node.level.folders.size();
       // The first subfolder on top: the helpers read ahead in the order the walk will want them.
       for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) waiting_.push_back(it->get());
     }
@@ -109,7 +121,7 @@ class TreeReader {
         std::unique_lock<std::mutex> lock(mutex_);
         workToDo_.wait(lock, [&] {
           while (!waiting_.empty() && waiting_.back()->state != Node::State::Waiting) waiting_.pop_back();
-          return stopping_ || !waiting_.empty();
+          return stopping_ || (!waiting_.empty() && readAhead_ < kMostReadAhead);
         });
         if (stopping_) return;
         node = waiting_.back();
@@ -141,6 +153,7 @@ class TreeReader {
   std::condition_variable workToDo_;
   std::condition_variable read_;
   std::vector<Node*> waiting_;  // a stack; nodes claimed by the walk itself are skipped
+  std::size_t readAhead_ = 0;   // entries of folders read and not yet handed on
   bool stopping_ = false;
   bool helpersStarted_ = false;  // the walking thread's own
   std::vector<std::thread> helpers_;
