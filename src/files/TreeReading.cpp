@@ -54,24 +54,27 @@ class TreeReader {
     if (node.error) std::rethrow_exception(node.error);
     const FolderLevel& level = node.level;
     for (const FolderLevel::Entry& file : level.files) visitor.file(node.prefix, level.Name(file), file);
+    HandedOn(level.files.size() + level.folders.size());  // the walk holds the folders from here on
     std::size_t child = 0;
     for (const FolderLevel::Entry& folder : level.folders) {
       visitor.folder(node.prefix, level.Name(folder), folder);
       if (IsFolderToEnter(folder.attributes)) Walk(*node.children[child++], visitor);
     }
-    const std::size_t handedOn = level.files.size() + level.folders.size();
     node.level = {};
     node.prefix = {};
+  }
+
+ private:
+  void HandedOn(std::size_t entries) {
     bool roomAgain = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      roomAgain = readAhead_ >= kMostReadAhead && readAhead_ - handedOn < kMostReadAhead;
-      readAhead_ -= handedOn;
+      roomAgain = readAhead_ >= kMostReadAhead && readAhead_ - entries < kMostReadAhead;
+      readAhead_ -= entries;
     }
     if (roomAgain) workToDo_.notify_all();
   }
 
- private:
   // Reads a node that this thread has claimed, outside the lock, and publishes what it found.
   void Read(Node& node) {
     std::vector<std::unique_ptr<Node>> children;

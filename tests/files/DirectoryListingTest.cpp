@@ -238,6 +238,9 @@ TEST(CompleteTree, AWideDeepTreeComesOutAsTheFolderByFolderWalkGivesIt) {
   }
   tree.File("r/skryta/z.txt", 8);
   ASSERT_TRUE(tree.SetAttributes("r/skryta", faHidden));
+  // A folder of more entries than the readers may hold ahead of the walk.
+  for (int f = 0; f < 4200; ++f) tree.File("r/a1/široká/" + std::to_string(f));
+  tree.File("r/a1/široká/pod/konec.txt");
   for (const std::int32_t mask : {0x1FF, 0x21}) {
     SCOPED_TRACE(Hex(mask));
     TStringList expected;
