@@ -16,6 +16,11 @@ fi
 
 echo
 echo "== backup cycle on a sample database"
+# Firebird's client and embedded engine name files in the process's character set: the sample's Czech
+# file name needs a UTF-8 locale (C.UTF-8 comes with every Debian system) where none is set.
+if [[ $(locale charmap 2>/dev/null) != UTF-8 ]]; then
+  export LC_ALL=C.UTF-8
+fi
 sample="Příliš žluťoučký kůň úpěl ďábelské ódy"
 if (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; then
   if [[ -z ${VORTA_SERVER_PASSWORD:-} ]]; then

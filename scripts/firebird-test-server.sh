@@ -104,8 +104,12 @@ start() {
 create or alter user SYSDBA password '${PASSWORD//\'/\'\'}' using plugin Srp;
 commit;
 SQL
+  # The server names database files in its locale's character set: under a UTF-8 locale a path with
+  # Czech letters reaches the file system as the bytes the client sent; under the C locale of a bare
+  # environment (a new machine, a service without a system locale) the server refuses it ("Cannot
+  # transliterate character between character sets").
   start-stop-daemon --start --background --make-pidfile --pidfile "$PID_FILE" \
-    --chuid firebird:firebird --exec /usr/bin/env -- ${ROOT:+FIREBIRD=$ROOT FIREBIRD_LOCK=$ROOT/lock} "$SERVER"
+    --chuid firebird:firebird --exec /usr/bin/env -- LC_ALL=C.UTF-8 ${ROOT:+FIREBIRD=$ROOT FIREBIRD_LOCK=$ROOT/lock} "$SERVER"
   for _ in $(seq 1 150); do
     if answers; then
       echo "firebird: running on port $PORT (pid $(cat "$PID_FILE"))"

@@ -67,8 +67,12 @@ class PosixDisks final : public Disks {
     Mount mount;
     if (!ReadText("/proc/self/mountinfo", table)) return false;
     if (!FindMount(table, real.get(), mount)) {
-      errno = ENOENT;
-      return false;
+      // The table shows only the mounts inside this process's root: in a chroot whose root is no
+      // mount point of its own, the one holding the path is not there. The volume is there all the
+      // same, with no label or type to tell.
+      label.clear();
+      fileSystem.clear();
+      return true;
     }
     label = PathFromNative(VolumeLabel(mount.source, "/dev/disk/by-label"));
     fileSystem = PathFromNative(mount.fileSystem);

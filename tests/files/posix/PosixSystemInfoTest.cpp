@@ -79,15 +79,16 @@ TEST(PosixDisks, OnlyAbsolutePathsAreDisks) {
   }
 }
 
-// findmnt (util-linux) names the type of the mount that holds a path, as the kernel's table does.
+// findmnt (util-linux) names the type of the mount that holds a path, as the kernel's table does;
+// nothing when the table does not show it (in a chroot whose root is no mount point).
 std::string FindmntType(const std::string& path) {
   const std::string command = "findmnt -no FSTYPE --target '" + path + "'";
   FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return "?";
+  if (!pipe) return "?";  // and fails the comparison
   char line[256] = {};
   const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
   pclose(pipe);
-  std::string type = read ? line : "?";
+  std::string type = read ? line : "";
   while (!type.empty() && (type.back() == '\n' || type.back() == ' ')) type.pop_back();
   return type;
 }
