@@ -5,9 +5,12 @@
 # with `cp -a`, and each copy deleted in turns with FRDeleteAnyDir and `rm -rf`; several rounds after
 # a warm-up, whole processes timed, `sync` (untimed) before every timed step so that no step pays for
 # the previous one's write-back. Reports the median wall times and the ratio (targets: copying at
-# most 1.1 times cp -a, deleting at most 1.2 times rm -rf) as the geometric mean of each round's own
-# ratio: the step that goes second in a round pays for the first one's pages in the cache, and with
-# an even number of rounds (each order as often) that cancels out, where a ratio of medians keeps it.
+# most 1.1 times cp -a, deleting at most 1.2 times rm -rf) as the median of each round's own ratio
+# (of the two middle ones, their geometric mean): the step that goes second in a round pays for the
+# first one's pages in the cache, and with an even number of rounds (each order as often) that
+# cancels out, where a ratio of medians keeps it; and one round in which the disk stalls (a virtual
+# disk writing blocks for the first time made one step of the first round take ten times as long,
+# whichever tool it was) does not decide the ratio, as it would a mean.
 # A measurement, not a test: it never fails on the numbers.
 #
 # Usage: bench/copy-delete.sh [-b BUILD_DIR] [-r ROUNDS] [-f FILES] [-d FOLDERS] [-n LARGE] [-m MIB]
@@ -24,7 +27,7 @@ while getopts "b:r:f:d:n:m:" opt; do
     d) folders=$OPTARG ;;
     n) large=$OPTARG ;;
     m) mib=$OPTARG ;;
-    *) sed -n '11,13p' "$0" >&2; exit 2 ;;
+    *) sed -n '16,18p' "$0" >&2; exit 2 ;;
   esac
 done
 
@@ -48,10 +51,12 @@ elapsed_ms() {
   echo $(((${end/./} - ${start/./}) / 1000))
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-# The geometric mean of the rounds' own ratios: ours and the reference as two lists of times.
+# The median of the rounds' own ratios: ours and the reference as two lists of times.
 ratio() {
   paste -d' ' <(tr ' ' '\n' <<<"$1") <(tr ' ' '\n' <<<"$2") |
-    awk '$1 > 0 && $2 > 0 { s += log($1 / $2); n++ } END { printf "%.2f", (n ? exp(s / n) : 0) }'
+    awk '$1 > 0 && $2 > 0 { print $1 / $2 }' | sort -g |
+    awk '{ r[NR] = $1 } END { if (!NR) { print "0"; exit }
+                              m = (NR % 2) ? r[(NR + 1) / 2] : sqrt(r[NR / 2] * r[NR / 2 + 1]); printf "%.2f", m }'
 }
 
 results=()
