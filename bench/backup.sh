@@ -2,10 +2,10 @@
 # Backs up one 20 MB database through the library's backup service (verbose, every line read) and
 # with the server's own tool, `gbak -b -v -se localhost:service_mgr`, alternating, in one run; prints
 # the median time of each and their ratio. Starts the test server when none of ours runs.
-#   bench/backup.sh [rounds]      (default 8, an even number: each restore goes first as often)
+#   bench/backup.sh [rounds]      (default 16, an even number: each restore goes first as often)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-ROUNDS=${1:-8}
+ROUNDS=${1:-16}
 export ISC_USER=SYSDBA ISC_PASSWORD=${VORTA_TEST_FB_PASSWORD:-masterkey}
 
 . "$ROOT/bench/test-server.bash"
