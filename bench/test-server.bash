@@ -11,6 +11,8 @@ work=$(mktemp -d /tmp/vorta-bench.XXXXXX)
 chmod 777 "$work"
 cleanup() {
   rm -rf "$work"
-  ((started)) && "$ROOT/scripts/firebird-test-server.sh" stop >/dev/null
+  # An "if": the trap's last status becomes the script's, and a server that was already running is
+  # no failure.
+  if ((started)); then "$ROOT/scripts/firebird-test-server.sh" stop >/dev/null; fi
 }
 trap cleanup EXIT
