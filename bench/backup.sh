@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Backs up one 20 MB database through the library's backup service (verbose, every line read) and
 # with the server's own tool, `gbak -b -v -se localhost:service_mgr`, alternating, in one run; prints
-# the median time of each and their ratio. Starts the test server when none of ours runs.
+# the median time of each and the median of the rounds' own ratios. Starts the test server when none
+# of ours runs.
 #   bench/backup.sh [rounds]      (default 16, an even number: each restore goes first as often)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,20 +48,28 @@ for ((i = 0; i < ROUNDS; i++)); do
 done
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-m_ours=$(median "${ours[@]}")
-m_theirs=$(median "${theirs[@]}")
+# The median of the rounds' own ratios (of the two middle ones, their geometric mean), ours and the
+# reference as two lists of times: each round compares the two under the same conditions, and one
+# round in which the machine stalls does not decide the ratio.
+ratio() {
+  paste -d' ' <(tr ' ' '\n' <<<"$1") <(tr ' ' '\n' <<<"$2") |
+    awk '$1 > 0 && $2 > 0 { print $1 / $2 }' | sort -g |
+    awk '{ r[NR] = $1 } END { if (!NR) { print "0"; exit }
+                              m = (NR % 2) ? r[(NR + 1) / 2] : sqrt(r[NR / 2] * r[NR / 2 + 1]); printf "%.3f", m }'
+}
+m_ours=$(median "${ours[@]}") m_theirs=$(median "${theirs[@]}") m_routine=$(median "${routine[@]}")
+m_restore=$(median "${restore[@]}") m_gbakrestore=$(median "${gbakrestore[@]}")
+r_service=$(ratio "${ours[*]}" "${theirs[*]}") r_backup=$(ratio "${routine[*]}" "${theirs[*]}")
+r_restore=$(ratio "${restore[*]}" "${gbakrestore[*]}")
 echo "rounds: $ROUNDS"
 echo "vorta backup service: median ${m_ours} ms (${ours[*]})"
 echo "gbak -se:             median ${m_theirs} ms (${theirs[*]})"
-awk -v a="$m_ours" -v b="$m_theirs" 'BEGIN {printf "ratio vorta/gbak: %.3f (target: at most 1.05)\n", a / b}'
-m_routine=$(median "${routine[@]}")
-m_restore=$(median "${restore[@]}")
-m_gbakrestore=$(median "${gbakrestore[@]}")
+echo "ratio vorta/gbak: $r_service (target: at most 1.05)"
 echo "CreateBackupDBNew:     median ${m_routine} ms (${routine[*]})"
-awk -v a="$m_routine" -v b="$m_theirs" 'BEGIN {printf "ratio CreateBackupDBNew/gbak -b: %.3f (target: at most 1.05)\n", a / b}'
+echo "ratio CreateBackupDBNew/gbak -b: $r_backup (target: at most 1.05)"
 echo "RestoreDBFromBackupNew: median ${m_restore} ms (${restore[*]})"
 echo "gbak -c -p 4096 -se:    median ${m_gbakrestore} ms (${gbakrestore[*]})"
-awk -v a="$m_restore" -v b="$m_gbakrestore" 'BEGIN {printf "ratio RestoreDBFromBackupNew/gbak -c: %.3f (target: at most 1.05)\n", a / b}'
+echo "ratio RestoreDBFromBackupNew/gbak -c: $r_restore (target: at most 1.05)"
 # Lines for scripts (bench/run-all.sh): result <name> <ours ms> <reference> <reference ms> <ratio> <target>
-awk -v a="$m_routine" -v b="$m_theirs" 'BEGIN {printf "result backup %s gbak-b %s %.2f 1.05\n", a, b, a / b}'
-awk -v a="$m_restore" -v b="$m_gbakrestore" 'BEGIN {printf "result restore %s gbak-c %s %.2f 1.05\n", a, b, a / b}'
+printf 'result backup %s gbak-b %s %.2f 1.05\n' "$m_routine" "$m_theirs" "$r_backup"
+printf 'result restore %s gbak-c %s %.2f 1.05\n' "$m_restore" "$m_gbakrestore" "$r_restore"
