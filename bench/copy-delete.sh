@@ -18,7 +18,7 @@
 #   -n, -m  the large tree: LARGE files of MIB MiB each (default 4 of 256)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-build=$ROOT/build/linux rounds=6 files=50000 folders=2000 large=4 mib=256
+build=$ROOT/build/linux rounds=10 files=50000 folders=2000 large=4 mib=256
 while getopts "b:r:f:d:n:m:" opt; do
   case $opt in
     b) build=$OPTARG ;;
