@@ -5,8 +5,9 @@ set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 # Doubles in SSE2 registers, as every build computes them: the x87's extended precision would give
-# other dates and times than the 64-bit builds for the same input. Every Windows this build can run on
-# has SSE2. Windows calls back with a stack aligned to 4 bytes only: realign where the code needs more.
+# other dates and times than the 64-bit builds for the same input. So the 32-bit DLL needs a processor
+# with SSE2 (any x86 processor since about 2003). Windows calls back with a stack aligned to 4 bytes
+# only: realign where the code needs more.
 set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign")
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign")
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)

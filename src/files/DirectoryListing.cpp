@@ -1,7 +1,7 @@
 // Directory listings over the runtime's directory search: one level with a name mask, the complete
 // tree (read several folders at once, files/TreeReading.h), the extension-filtered listing, directory
-// sizes and the emptiness test. Every entry keeps its
-// attribute word in the list's object slot, where the copy and delete routines read it back.
+// sizes and the emptiness test. Every entry keeps its attribute word in the list's object slot, where
+// the copy and delete routines read it back.
 #include <utility>
 #include <vector>
 
