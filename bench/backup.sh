@@ -10,6 +10,7 @@ ROUNDS=${1:-16}
 export ISC_USER=SYSDBA ISC_PASSWORD=${VORTA_TEST_FB_PASSWORD:-masterkey}
 
 . "$ROOT/bench/test-server.bash"
+. "$ROOT/bench/round-ratio.bash"
 
 bench="$ROOT/build/linux/bin/vorta_backupbench"
 "$bench" create "localhost:$work/bench.fdb" 20
@@ -48,19 +49,10 @@ for ((i = 0; i < ROUNDS; i++)); do
 done
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-# The median of the rounds' own ratios (of the two middle ones, their geometric mean), ours and the
-# reference as two lists of times: each round compares the two under the same conditions, and one
-# round in which the machine stalls does not decide the ratio.
-ratio() {
-  paste -d' ' <(tr ' ' '\n' <<<"$1") <(tr ' ' '\n' <<<"$2") |
-    awk '$1 > 0 && $2 > 0 { print $1 / $2 }' | sort -g |
-    awk '{ r[NR] = $1 } END { if (!NR) { print "0"; exit }
-                              m = (NR % 2) ? r[(NR + 1) / 2] : sqrt(r[NR / 2] * r[NR / 2 + 1]); printf "%.3f", m }'
-}
 m_ours=$(median "${ours[@]}") m_theirs=$(median "${theirs[@]}") m_routine=$(median "${routine[@]}")
 m_restore=$(median "${restore[@]}") m_gbakrestore=$(median "${gbakrestore[@]}")
-r_service=$(ratio "${ours[*]}" "${theirs[*]}") r_backup=$(ratio "${routine[*]}" "${theirs[*]}")
-r_restore=$(ratio "${restore[*]}" "${gbakrestore[*]}")
+r_service=$(round_ratio 3 "${ours[*]}" "${theirs[*]}") r_backup=$(round_ratio 3 "${routine[*]}" "${theirs[*]}")
+r_restore=$(round_ratio 3 "${restore[*]}" "${gbakrestore[*]}")
 echo "rounds: $ROUNDS"
 echo "vorta backup service: median ${m_ours} ms (${ours[*]})"
 echo "gbak -se:             median ${m_theirs} ms (${theirs[*]})"

@@ -18,6 +18,7 @@
 #   -n, -m  the large tree: LARGE files of MIB MiB each (default 4 of 256)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+. "$ROOT/bench/round-ratio.bash"
 build=$ROOT/build/linux rounds=10 files=50000 folders=2000 large=4 mib=256
 while getopts "b:r:f:d:n:m:" opt; do
   case $opt in
@@ -51,14 +52,6 @@ elapsed_ms() {
   echo $(((${end/./} - ${start/./}) / 1000))
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-# The median of the rounds' own ratios: ours and the reference as two lists of times.
-ratio() {
-  paste -d' ' <(tr ' ' '\n' <<<"$1") <(tr ' ' '\n' <<<"$2") |
-    awk '$1 > 0 && $2 > 0 { print $1 / $2 }' | sort -g |
-    awk '{ r[NR] = $1 } END { if (!NR) { print "0"; exit }
-                              m = (NR % 2) ? r[(NR + 1) / 2] : sqrt(r[NR / 2] * r[NR / 2 + 1]); printf "%.2f", m }'
-}
-
 results=()
 for kind in many large; do
   src=$work/$kind
@@ -88,11 +81,11 @@ for kind in many large; do
     echo "tree: $large files of $mib MiB"
   fi
   echo "  cp -a:          ${cp_t[*]} ms; median $cp_m ms"
-  echo "  FRCopyDirList:  ${ours_t[*]} ms; median $ours_m ms; ratio $(ratio "${ours_t[*]}" "${cp_t[*]}") (target: at most 1.1)"
+  echo "  FRCopyDirList:  ${ours_t[*]} ms; median $ours_m ms; ratio $(round_ratio 2 "${ours_t[*]}" "${cp_t[*]}") (target: at most 1.1)"
   echo "  rm -rf:         ${rm_t[*]} ms; median $rm_m ms"
-  echo "  FRDeleteAnyDir: ${del_t[*]} ms; median $del_m ms; ratio $(ratio "${del_t[*]}" "${rm_t[*]}") (target: at most 1.2)"
+  echo "  FRDeleteAnyDir: ${del_t[*]} ms; median $del_m ms; ratio $(round_ratio 2 "${del_t[*]}" "${rm_t[*]}") (target: at most 1.2)"
   # Lines for scripts (bench/run-all.sh): result <name> <ours ms> <reference> <reference ms> <ratio> <target>
-  results+=("result copy-$kind $ours_m cp-a $cp_m $(ratio "${ours_t[*]}" "${cp_t[*]}") 1.1"
-            "result delete-$kind $del_m rm-rf $rm_m $(ratio "${del_t[*]}" "${rm_t[*]}") 1.2")
+  results+=("result copy-$kind $ours_m cp-a $cp_m $(round_ratio 2 "${ours_t[*]}" "${cp_t[*]}") 1.1"
+            "result delete-$kind $del_m rm-rf $rm_m $(round_ratio 2 "${del_t[*]}" "${rm_t[*]}") 1.2")
 done
 printf '%s\n' "${results[@]}"
