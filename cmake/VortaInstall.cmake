@@ -1,5 +1,5 @@
 # What `cmake --install` puts under the prefix:
-#   bin/      vorta.dll (Windows), vortactl
+#   bin/      vorta.dll (Windows; from the i686 build with libgcc_s_dw2-1.dll and libwinpthread-1.dll), vortactl
 #   lib/      libvorta.so.0.1.0 with libvorta.so.0 and libvorta.so (Linux), libvorta.dll.a (Windows)
 #   include/  vorta/*.h with the generated Export.h, WinApi.h and Version.h
 #   lib/cmake/vorta/  vortaConfig.cmake, vortaConfigVersion.cmake, vortaTargets*.cmake (vorta::vorta)
@@ -17,11 +17,19 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/vorta DESTINATION ${CMAKE_INSTAL
 install(FILES ${PROJECT_BINARY_DIR}/include/vorta/Export.h ${PROJECT_BINARY_DIR}/include/vorta/WinApi.h
               ${PROJECT_BINARY_DIR}/include/vorta/Version.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vorta)
+if(VORTA_RUNTIME_DLLS)
+  install(FILES ${VORTA_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 if(TARGET vortactl)
   install(TARGETS vortactl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
 install(EXPORT vortaTargets NAMESPACE vorta:: DESTINATION ${VORTA_CMAKE_INSTALL_DIR})
+set(VORTA_RUNTIME_DLL_NAMES "")
+foreach(dll IN LISTS VORTA_RUNTIME_DLLS)
+  get_filename_component(name ${dll} NAME)
+  list(APPEND VORTA_RUNTIME_DLL_NAMES ${name})
+endforeach()
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/vortaConfig.cmake.in
   ${PROJECT_BINARY_DIR}/package/vortaConfig.cmake
   INSTALL_DESTINATION ${VORTA_CMAKE_INSTALL_DIR})
@@ -32,5 +40,9 @@ install(FILES ${PROJECT_BINARY_DIR}/package/vortaConfig.cmake ${PROJECT_BINARY_D
         DESTINATION ${VORTA_CMAKE_INSTALL_DIR})
 
 file(RELATIVE_PATH VORTA_PC_PREFIX_FROM_PCFILEDIR /prefix/${VORTA_PKGCONFIG_INSTALL_DIR} /prefix)
+set(VORTA_PC_EXTRA_LIBS "")
+if(VORTA_RUNTIME_DLLS)
+  set(VORTA_PC_EXTRA_LIBS " -shared-libgcc")  # as vorta::vorta asks (cmake/VortaRuntime.cmake)
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vorta.pc.in ${PROJECT_BINARY_DIR}/package/vorta.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/package/vorta.pc DESTINATION ${VORTA_PKGCONFIG_INSTALL_DIR})

@@ -1,8 +1,12 @@
-# Fails unless every DLL that the given modules import is a Windows system DLL (or vorta.dll itself).
+# Fails unless every DLL that the given modules import is a Windows system DLL, vorta.dll itself or
+# one of RUNTIME_DLLS (comma-separated: the compiler's DLLs that ship beside vorta.dll).
 cmake_policy(SET CMP0057 NEW)
 set(allowed kernel32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll shell32.dll ole32.dll
             oleaut32.dll advapi32.dll msvcrt.dll shlwapi.dll version.dll netapi32.dll ws2_32.dll
             wsock32.dll mpr.dll vorta.dll)
+string(TOLOWER "${RUNTIME_DLLS}" runtime_dlls)
+string(REPLACE "," ";" runtime_dlls "${runtime_dlls}")
+list(APPEND allowed ${runtime_dlls})
 foreach(module ${DLL} ${EXE})
   execute_process(COMMAND ${OBJDUMP} -p ${module} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)

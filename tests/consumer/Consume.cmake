@@ -1,7 +1,7 @@
 # Consumes vorta as a user does; one step per ctest entry (see Consumer.cmake):
 #   cmake -DSTEP=<install|find_package|find_package_too_new|pkg_config|headers|subproject>
 #         -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... [-DTOOLCHAIN=...] [-DEMULATOR=...]
-#         -DCXX=... -DOBJDUMP=... -DWINDOWS=<0|1> -DVERSION=... -P Consume.cmake
+#         -DCXX=... -DOBJDUMP=... -DWINDOWS=<0|1> [-DRUNTIME_DLLS=,<dll>,...] -DVERSION=... -P Consume.cmake
 # The installed tree is WORK_DIR/prefix; hosts are built in WORK_DIR/<step>.
 cmake_minimum_required(VERSION 3.25)
 
@@ -49,6 +49,10 @@ if(STEP STREQUAL "install")
       lib/cmake/vorta/vortaConfigVersion.cmake lib/cmake/vorta/vortaTargets.cmake lib/pkgconfig/vorta.pc)
   if(WINDOWS)
     list(APPEND expected bin/vorta.dll lib/libvorta.dll.a bin/vortactl.exe)
+    string(REPLACE "," ";" runtime_dlls "${RUNTIME_DLLS}")
+    foreach(dll IN LISTS runtime_dlls)
+      list(APPEND expected bin/${dll})
+    endforeach()
   else()
     list(APPEND expected lib/libvorta.so lib/libvorta.so.0 lib/libvorta.so.${VERSION} bin/vortactl)
   endif()

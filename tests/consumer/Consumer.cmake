@@ -7,6 +7,14 @@ set(consumer_args -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURC
     -DCXX=${CMAKE_CXX_COMPILER} -DOBJDUMP=${CMAKE_OBJDUMP} -DVERSION=${PROJECT_VERSION})
 if(WIN32)
   list(APPEND consumer_args -DWINDOWS=1 -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE})
+  set(dll_names "")
+  foreach(dll IN LISTS VORTA_RUNTIME_DLLS)
+    get_filename_component(name ${dll} NAME)
+    string(APPEND dll_names ",${name}")
+  endforeach()
+  if(dll_names)
+    list(APPEND consumer_args -DRUNTIME_DLLS=${dll_names})  # comma-separated: a list would split the argument
+  endif()
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     list(APPEND consumer_args -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR})
   endif()
@@ -22,7 +30,7 @@ endfunction()
 
 vorta_consumer_test(install FIXTURES_SETUP vorta_installed)
 vorta_consumer_test(headers FIXTURES_REQUIRED vorta_installed)
-# The mingw host needs the cross toolchain file the tree was configured with, and i686 cannot run here.
+# The mingw host needs the cross toolchain file the tree was configured with, and a way to run it.
 if(NOT WIN32 OR (CMAKE_TOOLCHAIN_FILE AND CMAKE_CROSSCOMPILING_EMULATOR))
   vorta_consumer_test(find_package FIXTURES_REQUIRED vorta_installed)
   vorta_consumer_test(find_package_too_new FIXTURES_REQUIRED vorta_installed)

@@ -1,9 +1,12 @@
 // A small host: it includes the public headers (EnumSet.h needs C++20), has start routines of its own
-// beside the package's, and prints what it found: "vorta <version> <company>".
+// beside the package's, catches an exception that the library throws, and prints what it found:
+// "vorta <version> <company>".
 #include <cstdio>
 #include <string>
 
+#include "vorta/DateTime.h"
 #include "vorta/EnumSet.h"
+#include "vorta/Exceptions.h"
 #include "vorta/GlobDefs.h"
 #include "vorta/Package.h"
 #include "vorta/Text.h"
@@ -17,6 +20,13 @@ int main() {
   if (vorta::LibraryVersionText() != vorta::Widen(VORTA_VERSION_STRING)) {
     std::printf("headers %s, library %s\n", VORTA_VERSION_STRING, vorta::ToUtf8(vorta::LibraryVersionText()).c_str());
     return 1;
+  }
+  try {
+    vorta::EncodeDate(2026, 13, 1);
+    std::printf("month 13 was taken\n");
+    return 1;
+  } catch (const vorta::EConvertError&) {
+    // Thrown in the library, caught here: the host's frames unwind with the library's.
   }
   const vorta::TPackageInfoTable* table = vorta::GetPackageInfoTable();
   if (table == nullptr || table->UnitCount < 1) return 1;
