@@ -1,4 +1,6 @@
-# Windows i686 with mingw-w64. These machines cannot run 32-bit code: this build is compiled and linked only.
+# Windows i686 with mingw-w64; programs run under Debian's 32-bit Wine (package wine32:i386), which a
+# 64-bit machine runs through qemu-user emulation (scripts/install-deps.sh sets that up). Set
+# WINEPREFIX (a 32-bit prefix, WINEARCH=win32) and WINEDEBUG in the environment.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
@@ -14,3 +16,4 @@ set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, builds the three builds, starts the services the tests
-# need (Firebird, an X display for Wine), runs the native tests and the Windows x86_64 tests under Wine,
-# links the i686 build (these machines cannot run 32-bit code), stops what it started, and fails on
-# any failure.
+# need (Firebird, an X display for Wine), runs the native tests, the Windows x86_64 tests under Wine
+# and the Windows i686 tests under the 32-bit Wine (which a 64-bit machine runs through qemu-user),
+# stops what it started, and fails on any failure.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
@@ -13,19 +13,25 @@ cd "$ROOT"
 "$ROOT/scripts/build.sh" linux win64 win32 clang
 
 # Wine's programs are called one way throughout: the 64-bit loader and server of Debian's wine64
-# (CMake's test emulator is the same loader, cmake/mingw-x86_64.cmake).
+# (CMake's test emulator is the same loader, cmake/mingw-x86_64.cmake), and for the i686 programs the
+# 32-bit loader of wine32 (cmake/mingw-i686.cmake), which the same 64-bit server serves.
 WINE=/usr/lib/wine/wine64
+WINE32=/usr/lib/wine/wine
 WINESERVER=/usr/lib/wine/wineserver64
 
 started_firebird=0
 xvfb_pid=
 export WINEPREFIX=${VORTA_WINEPREFIX:-$(mktemp -d /tmp/vorta-wine.XXXXXX)}
+# The i686 programs run in a prefix of a 32-bit Windows (WINEARCH=win32), as the 32-bit build's users have.
+WINEPREFIX32=${VORTA_WINEPREFIX32:-$(mktemp -d /tmp/vorta-wine32.XXXXXX)}
 cleanup() {
   set +e
   WINEPREFIX=$WINEPREFIX "$WINESERVER" -k 2>/dev/null
+  WINEPREFIX=$WINEPREFIX32 "$WINESERVER" -k 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   ((started_firebird)) && "$ROOT/scripts/firebird-test-server.sh" stop
   [[ -z ${VORTA_WINEPREFIX:-} ]] && rm -rf "$WINEPREFIX"
+  [[ -z ${VORTA_WINEPREFIX32:-} ]] && rm -rf "$WINEPREFIX32"
 }
 trap cleanup EXIT
 
@@ -43,13 +49,19 @@ export DISPLAY=":$display"
 for _ in $(seq 1 50); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; done
 
 export WINEDEBUG=-all
-"$WINE" wineboot -i >/dev/null 2>&1
-# The new prefix goes on starting its services after wineboot returns; a test that installs a service
-# before they are done finds the service manager refusing it. Wait until the prefix is idle.
-"$WINESERVER" -w
-# No window manager runs on that display: Wine then places and activates its windows itself, instead of
-# waiting up to 2 s on every window it destroys for a manager that never answers.
-"$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+# wine: the loader; the prefix comes from WINEPREFIX (and WINEARCH for a new 32-bit one).
+make_prefix() {
+  local wine=$1
+  "$wine" wineboot -i >/dev/null 2>&1
+  # The new prefix goes on starting its services after wineboot returns; a test that installs a service
+  # before they are done finds the service manager refusing it. Wait until the prefix is idle.
+  "$WINESERVER" -w
+  # No window manager runs on that display: Wine then places and activates its windows itself, instead
+  # of waiting up to 2 s on every window it destroys for a manager that never answers.
+  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+}
+make_prefix "$WINE"
+WINEPREFIX=$WINEPREFIX32 WINEARCH=win32 make_prefix "$WINE32"
 
 status=0
 echo "== native tests"
@@ -65,6 +77,6 @@ echo "== fuzz targets, ${VORTA_FUZZ_SECONDS:-30} s each"
 echo "== Windows x86_64 tests under Wine"
 # The Czech locale gives Wine the Central European ANSI code page (1250), as on the applications' machines.
 LC_ALL=cs_CZ.UTF-8 ctest --test-dir build/win64 --output-on-failure || status=1
-echo "== Windows i686: built and linked"
-test -f build/win32/bin/vorta.dll || status=1
+echo "== Windows i686 tests under the 32-bit Wine (qemu-user)"
+WINEPREFIX=$WINEPREFIX32 LC_ALL=cs_CZ.UTF-8 ctest --test-dir build/win32 --output-on-failure || status=1
 exit $status
