@@ -41,8 +41,7 @@ libraries=(googletest libcli11-dev libfbclient2 firebird-dev libclang-rt-14-dev)
 # The i686 tests run Debian's 32-bit Wine, which a 64-bit machine runs through qemu-user. Debian 12's
 # own qemu (7.2) needs about a minute of emulated start-up for every 32-bit Wine program (it walks its
 # map of the guest's memory page by page on each of the thousands of mappings Wine makes at start);
-# from 8.0 on it keeps that map in a tree and a program starts in about a second. On Debian 12 the
-# newer one comes from bookworm-backports (10.0).
+# 8.0 keeps that map in a tree, and 10.0 from bookworm-backports starts a program in about a second.
 qemu_package=qemu-user
 qemu_minimum=1:8.0
 
