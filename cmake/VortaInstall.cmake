@@ -25,11 +25,6 @@ if(TARGET vortactl)
 endif()
 
 install(EXPORT vortaTargets NAMESPACE vorta:: DESTINATION ${VORTA_CMAKE_INSTALL_DIR})
-set(VORTA_RUNTIME_DLL_NAMES "")
-foreach(dll IN LISTS VORTA_RUNTIME_DLLS)
-  get_filename_component(name ${dll} NAME)
-  list(APPEND VORTA_RUNTIME_DLL_NAMES ${name})
-endforeach()
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/vortaConfig.cmake.in
   ${PROJECT_BINARY_DIR}/package/vortaConfig.cmake
   INSTALL_DESTINATION ${VORTA_CMAKE_INSTALL_DIR})

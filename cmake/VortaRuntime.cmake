@@ -11,8 +11,10 @@
 # two DLLs (VORTA_RUNTIME_DLLS) are copied beside the programs and installed beside vorta.dll, and
 # vorta::vorta asks its hosts to link libgcc the same way (-shared-libgcc).
 set(runtime_dlls "")
+set(runtime_dll_names "")
 if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
-  foreach(dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
+  set(runtime_dll_names libgcc_s_dw2-1.dll libwinpthread-1.dll)
+  foreach(dll IN LISTS runtime_dll_names)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
       OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
@@ -25,8 +27,9 @@ if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
     file(COPY ${runtime_dlls} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
   endif()
 endif()
-# A cache entry, so that a host that adds vorta as a subproject sees it too.
+# Cache entries, so that a host that adds vorta as a subproject sees them too.
 set(VORTA_RUNTIME_DLLS "${runtime_dlls}" CACHE INTERNAL "The compiler's DLLs that vorta.dll needs beside it")
+set(VORTA_RUNTIME_DLL_NAMES "${runtime_dll_names}" CACHE INTERNAL "The file names of VORTA_RUNTIME_DLLS")
 
 # vorta_compiler_runtime(<target> [SELF_CONTAINED]): SELF_CONTAINED for a program that does not load
 # vorta.dll and runs from other folders (the test fixtures): all of the runtime statically, on i686 too.

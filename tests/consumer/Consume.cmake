@@ -1,7 +1,7 @@
 # Consumes vorta as a user does; one step per ctest entry (see Consumer.cmake):
 #   cmake -DSTEP=<install|find_package|find_package_too_new|pkg_config|headers|subproject>
 #         -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... [-DTOOLCHAIN=...] [-DEMULATOR=...]
-#         -DCXX=... -DOBJDUMP=... -DWINDOWS=<0|1> [-DRUNTIME_DLLS=,<dll>,...] -DVERSION=... -P Consume.cmake
+#         -DCXX=... -DOBJDUMP=... -DWINDOWS=<0|1> [-DRUNTIME_DLLS=<dll>,...] -DVERSION=... -P Consume.cmake
 # The installed tree is WORK_DIR/prefix; hosts are built in WORK_DIR/<step>.
 cmake_minimum_required(VERSION 3.25)
 

@@ -7,13 +7,9 @@ set(consumer_args -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURC
     -DCXX=${CMAKE_CXX_COMPILER} -DOBJDUMP=${CMAKE_OBJDUMP} -DVERSION=${PROJECT_VERSION})
 if(WIN32)
   list(APPEND consumer_args -DWINDOWS=1 -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE})
-  set(dll_names "")
-  foreach(dll IN LISTS VORTA_RUNTIME_DLLS)
-    get_filename_component(name ${dll} NAME)
-    string(APPEND dll_names ",${name}")
-  endforeach()
-  if(dll_names)
-    list(APPEND consumer_args -DRUNTIME_DLLS=${dll_names})  # comma-separated: a list would split the argument
+  if(VORTA_RUNTIME_DLL_NAMES)
+    string(REPLACE ";" "," dll_names "${VORTA_RUNTIME_DLL_NAMES}")  # a list would split the argument
+    list(APPEND consumer_args -DRUNTIME_DLLS=${dll_names})
   endif()
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     list(APPEND consumer_args -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR})
