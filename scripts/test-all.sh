@@ -69,9 +69,25 @@ echo "== native tests"
 VORTA_REQUIRE_FIREBIRD=1 ctest --test-dir build/linux --output-on-failure || status=1
 echo "== native tests built by clang with the address, leak and undefined-behaviour sanitizers"
 # Any report of a sanitizer ends its program with a failure, so it fails its test.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  VORTA_REQUIRE_FIREBIRD=1 ctest --test-dir build/clang --output-on-failure || status=1
+sanitized_ctest() {
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    VORTA_REQUIRE_FIREBIRD=1 ctest --test-dir build/clang --output-on-failure "$@"
+}
+sanitized_log=$(mktemp /tmp/vorta-sanitized.XXXXXX)
+if ! sanitized_ctest 2>&1 | tee "$sanitized_log"; then
+  # LeakSanitizer's own tracer now and then crashes while it stops a program's threads at exit
+  # ("Tracer caught signal 11", a known fault of the sanitizer runtime). When that is the only fault
+  # (every test passed, no sanitizer reported anything), the failed programs run once more.
+  if grep -q 'LeakSanitizer has encountered a fatal error' "$sanitized_log" &&
+    ! grep -qE 'ERROR: [A-Za-z]+Sanitizer|runtime error:|\[  FAILED  \]' "$sanitized_log"; then
+    echo "(LeakSanitizer's tracer crashed at a program's exit, not a finding: the failed tests run again)"
+    sanitized_ctest --rerun-failed || status=1
+  else
+    status=1
+  fi
+fi
+rm -f "$sanitized_log"
 echo "== fuzz targets, ${VORTA_FUZZ_SECONDS:-30} s each"
 "$ROOT/scripts/fuzz.sh" "${VORTA_FUZZ_SECONDS:-30}" "$ROOT/build/clang" || status=1
 echo "== Windows x86_64 tests under Wine"
