@@ -80,7 +80,8 @@ register_i386() {
   fi
   # Someone else's registration is used as it is, never changed or removed.
   i386_registration >/dev/null && return 0
-  # A registration of ours left disabled, or naming an interpreter that has gone, is replaced.
+  # A registration of ours that was left disabled is replaced. (An enabled one is kept above: flag F
+  # holds its interpreter open, so it goes on working even when that file is gone.)
   if [[ -e $binfmt/vorta-qemu-i386 ]]; then
     echo -1 >"$binfmt/vorta-qemu-i386"
   fi
