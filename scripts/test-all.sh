@@ -59,6 +59,14 @@ make_prefix() {
   # No window manager runs on that display: Wine then places and activates its windows itself, instead
   # of waiting up to 2 s on every window it destroys for a manager that never answers.
   "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+  "$WINESERVER" -w
+  # The prefix's server and its background programs (services, plug and play, RPC) then stay up for
+  # the whole run, started here once with no terminal. Otherwise every test program starts them anew
+  # and they linger 3 s after it ends, holding the test's output open (4 s of every program's 5 under
+  # the emulated 32-bit Wine), and what they print while they go down, such as a crash of the
+  # emulator, lands in that test's output.
+  "$WINESERVER" -p
+  "$wine" wineboot </dev/null >/dev/null 2>&1
 }
 make_prefix "$WINE"
 WINEPREFIX=$WINEPREFIX32 WINEARCH=win32 make_prefix "$WINE32"
