@@ -59,7 +59,7 @@ make_prefix() {
   # No window manager runs on that display: Wine then places and activates its windows itself, instead
   # of waiting up to 2 s on every window it destroys for a manager that never answers.
   "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
-  "$WINESERVER" -w
+  "$WINESERVER" -w  # a persistent server cannot start while another one serves the prefix (exit 2)
   # The prefix's server and its background programs (services, plug and play, RPC) then stay up for
   # the whole run, started here once with no terminal. Otherwise every test program starts them anew
   # and they linger 3 s after it ends, holding the test's output open (4 s of every program's 5 under
