@@ -91,8 +91,10 @@ std::u16string UnavailableMessage(const std::u16string& message, int waits) {
 void Attempt(IBX::TIBComponent* component, const std::u16string& userName, const std::u16string& password,
              const std::u16string& databaseName) {
   if (auto* database = dynamic_cast<IBX::TIBDatabase*>(component)) {
+    // Any handle held is let go, also one whose connection is lost: asking first whether it is
+    // alive would keep a dead one, and the name of a held connection cannot be set.
     try {
-      if (database->TestConnected()) database->Close();
+      if (database->Connected()) database->Close();
     } catch (...) {
       // whatever the old connection says, a new one is opened below
     }

@@ -34,7 +34,8 @@ namespace vorta::SpecDBFunc {
 // its database name DatabaseName; it is opened) or a TIBCustomService (set active; its server,
 // protocol and parameters are the caller's). Anything else, null included, raises EAssertionFailed
 // "Interní výjimka v SpecDBFunc - vadný objekt" before any attempt. ServerName and Protocol are used
-// to add a refused login to the server.
+// to add a refused login to the server. A connection the component holds is let go first, also one
+// whose server went away, so that the same component opens anew after a lost connection.
 VORTA_API void TryConnectDB(GlobDefs::TInstAplikace App, IBX::TIBComponent* Component, TProtocol Protocol,
                             const std::u16string& ServerName, const std::u16string& UserName,
                             const std::u16string& Password, const std::u16string& DatabaseName);

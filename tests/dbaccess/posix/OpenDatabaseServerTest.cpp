@@ -360,6 +360,42 @@ TEST_F(OpeningDatabase, ConnectedAtOnceWithTheParameterLines) {
   EXPECT_TRUE(ui.Calls().empty()) << ui.Transcript();
 }
 
+// An application reopens its database after the server went away under it (killed, or restarted):
+// the same component, whose dead connection still holds its handle, opens anew.
+TEST_F(OpeningDatabase, AConnectionLostWithItsServerIsOpenedAnewOnTheSameComponent) {
+  REQUIRE_WIN1250(server->ServerName());
+  test::CreateSmallDatabase(OnPrivate(Database()), 1);
+  struct Case {
+    const char* name;
+    void (*breakIt)(test::PrivateFirebirdServer&);
+  };
+  const Case cases[] = {
+      {"killed and started again", [](test::PrivateFirebirdServer& s) { s.Kill(); s.Start(); }},
+      {"restarted", [](test::PrivateFirebirdServer& s) { s.Restart(); }},
+  };
+  IBX::TIBDatabase db;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TryConnectDB(GlobDefs::iaOLM, &db, TCP, server->ServerName(), FirebirdServer::User(),
+                 FirebirdServer::Password(), OnPrivate(Database()));
+    ASSERT_TRUE(db.TestConnected());
+    c.breakIt(*server);
+    ASSERT_TRUE(db.Connected()) << "the dead connection still holds its handle";
+    try {
+      TryConnectDB(GlobDefs::iaOLM, &db, TCP, server->ServerName(), FirebirdServer::User(),
+                   FirebirdServer::Password(), OnPrivate(Database()));
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "the lost connection was not opened anew: " << e.what();
+      continue;
+    }
+    EXPECT_TRUE(db.TestConnected());
+    EXPECT_EQ(db.QueryString(u"select cast(count(*) as varchar(9)) from t"), u"1");
+  }
+  db.Close();
+  EXPECT_TRUE(repairs.calls.empty());
+  EXPECT_TRUE(ui.Calls().empty()) << ui.Transcript();
+}
+
 TEST_F(OpeningDatabase, ARefusedLoginIsAddedToTheServerOncePerFailedAttemptAndBounded) {
   REQUIRE_WIN1250(FirebirdServer::ServerName());
   test::CreateSmallDatabase(OnShared(Database()), 1);
