@@ -48,13 +48,16 @@ class FileSystem {
   virtual bool HasDrives() = 0;
 
   // The whole content of a file opened for reading while others may read it too (deny write).
-  // Failure raises EFOpenError naming the file, with the OS error.
+  // Failure raises EFOpenError naming the file, with the OS error. Off Windows only a regular file is
+  // read, and a named pipe is never waited for: a folder fails with EISDIR, a pipe, socket or device
+  // with ENOTSUP.
   virtual std::string ReadWholeFile(const std::u16string& fileName) = 0;
   // Creates or truncates the file and writes the bytes. A file that cannot be created raises
   // EFCreateError, a failed or short write EFileWriteError; both name the file.
   virtual void WriteWholeFile(const std::u16string& fileName, const std::string& bytes) = 0;
   // Opens the file for reading, sharing it with no one, and closes it again: 0 when that works,
-  // otherwise the OS error (on Windows 32 or 33 while another process holds the file open).
+  // otherwise the OS error (on Windows 32 or 33 while another process holds the file open). A named
+  // pipe opens without waiting for a writer.
   virtual std::uint32_t ProbeOpenForReading(const std::u16string& fileName) = 0;
 
   // Writes count bytes at the position of a file created anew with exclusive access (an existing one
@@ -63,7 +66,8 @@ class FileSystem {
   virtual void WriteBlock(const std::u16string& fileName, const void* buffer, std::int64_t position,
                           std::size_t count) = 0;
   // Reads up to count bytes at the position of an existing file opened for reading with exclusive
-  // access; answers how many were read. Raises EFOpenError or EOSError like WriteBlock.
+  // access; answers how many were read. Raises EFOpenError or EOSError like WriteBlock. Off Windows
+  // only a regular file is read, as by ReadWholeFile.
   virtual std::size_t ReadBlock(const std::u16string& fileName, void* buffer, std::int64_t position,
                                 std::size_t count) = 0;
 
@@ -88,7 +92,9 @@ class FileSystem {
   virtual bool GetAttributesAndSize(const std::u16string& path, std::uint32_t& attributes,
                                     std::uint64_t& size) = 0;
   virtual bool SetAttributes(const std::u16string& path, std::uint32_t attributes) = 0;
-  // The size of a file opened for reading while others may read and write it.
+  // The size of a file opened for reading while others may read and write it. Off Windows only a
+  // regular file has one, and a named pipe is never waited for: false with EISDIR for a folder,
+  // ENOTSUP for a pipe, socket or device.
   virtual bool OpenedFileSize(const std::u16string& fileName, std::uint64_t& size) = 0;
   // The kind of drive a path lies on.
   virtual DriveType DriveTypeOf(const std::u16string& path) = 0;
@@ -113,7 +119,9 @@ class FileSystem {
   // with KeepAttributes. A failed copy leaves no half-written target: a new target is removed again
   // (as CopyFileW does), and off Windows an existing one is replaced only by a complete copy, made
   // under a name of its own beside it. False with the reason as the last error; the source and target
-  // being the same file is a failure.
+  // being the same file is a failure. Only a regular file is copied (through a link to one): off
+  // Windows a folder as the source fails with EISDIR and a pipe, socket or device with ENOTSUP, and a
+  // named pipe is never waited for.
   static constexpr std::uint32_t KeepAttributes = 0xFFFFFFFFu;
   virtual bool CopyWholeFile(const std::u16string& source, const std::u16string& target, bool failIfExists,
                              std::uint32_t attributes) = 0;
@@ -128,13 +136,25 @@ class FileSystem {
   // Removes an empty folder.
   virtual bool RemoveFolder(const std::u16string& path) = 0;
   // Moves a file, replacing the target (MoveFileExW with MOVEFILE_REPLACE_EXISTING and
-  // MOVEFILE_COPY_ALLOWED): within one file system the target is never seen half-written.
+  // MOVEFILE_COPY_ALLOWED): within one file system the target is never seen half-written. Off Windows
+  // a symbolic link moves as the link; a pipe, socket or device is not moved (ENOTSUP).
   virtual bool MoveReplacing(const std::u16string& source, const std::u16string& target) = 0;
   // Renames a file and never replaces anything: false when the target exists (ERROR_ALREADY_EXISTS,
   // EEXIST) or while another process holds the file open for its own use (on Windows the sharing
   // violation of MoveFileW; elsewhere an flock another process holds on it, as a database server does on
   // its database file: EWOULDBLOCK). Within one folder, so nothing is copied.
   virtual bool RenameNotReplacing(const std::u16string& source, const std::u16string& target) = 0;
+  // Whether both paths name one existing file however each is spelt (another case, a relative path, a
+  // link, a second hard link): the system's identity of the file (volume and file index on Windows,
+  // device and inode elsewhere). False when either cannot be looked up.
+  virtual bool SameFile(const std::u16string& first, const std::u16string& second) = 0;
+  // Renames source over target within one folder unless another process holds target open: on
+  // Windows the sharing violation of MoveFileExW; elsewhere the flock that a database server holds on
+  // its open database file, which is taken here (without waiting) and held until the rename is done,
+  // so that no server opens the old file in between. A missing target is no obstacle. Failed leaves
+  // the reason as the last error.
+  enum class Replacement { Done, InUse, Failed };
+  virtual Replacement ReplaceUnlessInUse(const std::u16string& source, const std::u16string& target) = 0;
   // The short (8.3) form of a path into a buffer of capacity characters, as GetShortPathNameW answers
   // (0 on failure, more than capacity when it does not fit). Off Windows names have no short form:
   // the path itself.

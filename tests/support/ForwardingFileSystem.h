@@ -71,6 +71,12 @@ class ForwardingFileSystem : public platform::FileSystem {
   bool RenameNotReplacing(const std::u16string& source, const std::u16string& target) override {
     return real_.RenameNotReplacing(source, target);
   }
+  bool SameFile(const std::u16string& first, const std::u16string& second) override {
+    return real_.SameFile(first, second);
+  }
+  Replacement ReplaceUnlessInUse(const std::u16string& source, const std::u16string& target) override {
+    return real_.ReplaceUnlessInUse(source, target);
+  }
   std::uint32_t ShortPathName(const std::u16string& path, std::uint32_t capacity, std::u16string& shortPath) override {
     return real_.ShortPathName(path, capacity, shortPath);
   }

@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
@@ -223,6 +224,37 @@ class SingleEntry final : public DirectorySearch {
   bool done_ = false;
 };
 
+// Opening a named pipe for reading waits for a writer, and a serial device for its carrier: opened
+// without waiting. A regular file's reads ignore the flag; only an open that would wait for another
+// holder's lease to be broken (a Samba oplock) fails at once instead, with EWOULDBLOCK.
+UniqueFd OpenWithoutWaiting(const std::string& path) {
+  return UniqueFd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+}
+
+// For reading a file's content or size. Only a regular file has them: a pipe's content never ends or
+// ends at once, a device's may never end, and either would be copied as a file it is not. The kind is
+// asked of the open descriptor, not of the name beforehand, which could be swapped in between. A
+// folder fails as EISDIR, as reading it does; anything else as ENOTSUP. A socket cannot be opened at
+// all, nor a device without its driver: their ENXIO ("No such device or address") is ENOTSUP too.
+UniqueFd OpenRegularFile(const std::string& path, struct stat& st) {
+  UniqueFd fd = OpenWithoutWaiting(path);
+  if (!fd) {
+    if (errno == ENXIO) errno = ENOTSUP;
+    return fd;
+  }
+  if (fstat(fd.get(), &st) != 0) return UniqueFd();
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : ENOTSUP;
+    return UniqueFd();
+  }
+  return fd;
+}
+
+UniqueFd OpenRegularFile(const std::string& path) {
+  struct stat st {};
+  return OpenRegularFile(path, st);
+}
+
 void SeekTo(int fd, std::int64_t position) {
   if (lseek(fd, static_cast<off_t>(position), SEEK_SET) < 0) throw EOSError(static_cast<std::uint32_t>(errno));
 }
@@ -337,20 +369,43 @@ bool CopyContent(int from, int to, const struct stat& st) {
   return ftruncate(to, size) == 0;
 }
 
+// Whether any process holds an flock on the file, from the kernel's list of locks (lines such as
+// "1: FLOCK  ADVISORY  WRITE 812 fd:01:1049372 0 EOF": the device's major and minor number in
+// hexadecimal, then the inode).
+bool FlockHeldOn(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return false;
+  char wanted[64];
+  std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino));
+  FILE* locks = std::fopen("/proc/locks", "re");
+  if (!locks) return false;
+  bool held = false;
+  char line[256];
+  while (!held && std::fgets(line, sizeof line, locks)) {
+    char kind[16] = {}, file[64] = {};
+    if (std::sscanf(line, "%*s %15s %*s %*s %*s %63s", kind, file) == 2) {
+      held = std::strcmp(kind, "FLOCK") == 0 && std::strcmp(file, wanted) == 0;
+    }
+  }
+  std::fclose(locks);
+  return held;
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
   char16_t PathDelimiter() override { return u'/'; }
   bool HasDrives() override { return false; }
 
   std::string ReadWholeFile(const std::u16string& fileName) override {
-    UniqueFd fd(open(Native(fileName).c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd = OpenRegularFile(Native(fileName));
     if (!fd) throw EFOpenError(fileName, static_cast<std::uint32_t>(errno));
     std::string bytes;
     char buffer[65536];
     for (;;) {
       const ssize_t n = read(fd.get(), buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
-      // A directory opens but cannot be read: that is a file that cannot be opened as one.
+      // EFOpenError is the one failure promised here, for a read as for the open.
       if (n < 0) throw EFOpenError(fileName, static_cast<std::uint32_t>(errno));
       if (n == 0) break;
       bytes.append(buffer, static_cast<std::size_t>(n));
@@ -366,7 +421,7 @@ class PosixFileSystem final : public FileSystem {
   }
 
   std::uint32_t ProbeOpenForReading(const std::u16string& fileName) override {
-    UniqueFd fd(open(Native(fileName).c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd = OpenWithoutWaiting(Native(fileName));
     return fd ? 0 : static_cast<std::uint32_t>(errno);
   }
 
@@ -381,7 +436,7 @@ class PosixFileSystem final : public FileSystem {
 
   std::size_t ReadBlock(const std::u16string& fileName, void* buffer, std::int64_t position,
                         std::size_t count) override {
-    UniqueFd fd(open(Native(fileName).c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd = OpenRegularFile(Native(fileName));
     if (!fd) throw EFOpenError(fileName, static_cast<std::uint32_t>(errno));
     SeekTo(fd.get(), position);
     std::size_t done = 0;
@@ -493,13 +548,8 @@ class PosixFileSystem final : public FileSystem {
   }
 
   bool OpenedFileSize(const std::u16string& fileName, std::uint64_t& size) override {
-    UniqueFd fd(open(Native(fileName).c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    if (!fd || fstat(fd.get(), &st) != 0) return false;
-    if (S_ISDIR(st.st_mode)) {
-      errno = EISDIR;
-      return false;
-    }
+    if (!OpenRegularFile(Native(fileName), st)) return false;
     size = static_cast<std::uint64_t>(st.st_size);
     return true;
   }
@@ -550,13 +600,9 @@ class PosixFileSystem final : public FileSystem {
   bool CopyWholeFile(const std::u16string& source, const std::u16string& target, bool failIfExists,
                      std::uint32_t attributes) override {
     const std::string from = Native(source), to = Native(target);
-    UniqueFd in(open(from.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    if (!in || fstat(in.get(), &st) != 0) return false;
-    if (S_ISDIR(st.st_mode)) {
-      errno = EISDIR;
-      return false;
-    }
+    UniqueFd in = OpenRegularFile(from, st);
+    if (!in) return false;
     struct stat existing {};
     const bool replacing = lstat(to.c_str(), &existing) == 0;
     if (replacing) {
@@ -670,7 +716,19 @@ class PosixFileSystem final : public FileSystem {
   bool RemoveFolder(const std::u16string& path) override { return rmdir(Native(path).c_str()) == 0; }
 
   // Across file systems rename cannot move: the file is copied beside the target and the source removed.
+  // A pipe, socket or device renamed over a file would stand in the file's place: those are refused,
+  // as the copy refuses them. The name is opened as a path only (O_PATH), which neither follows a link
+  // (a link moves as the link, as rename moves it) nor opens a pipe or device itself.
   bool MoveReplacing(const std::u16string& source, const std::u16string& target) override {
+    {
+      const UniqueFd entry(open(Native(source).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+      struct stat st {};
+      if (!entry || fstat(entry.get(), &st) != 0) return false;
+      if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        errno = ENOTSUP;
+        return false;
+      }
+    }
     if (rename(Native(source).c_str(), Native(target).c_str()) == 0) return true;
     if (errno != EXDEV) return false;
     return CopyWholeFile(source, target, false, KeepAttributes) && unlink(Native(source).c_str()) == 0;
@@ -678,7 +736,7 @@ class PosixFileSystem final : public FileSystem {
 
   bool RenameNotReplacing(const std::u16string& source, const std::u16string& target) override {
     const std::string from = Native(source), to = Native(target);
-    UniqueFd fd(open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd = OpenWithoutWaiting(from);
     if (!fd) return false;
     // A server that has the file open holds an flock on it; ours fails at once then. Held until the
     // rename is done, so that no server opens the file in between.
@@ -692,6 +750,31 @@ class PosixFileSystem final : public FileSystem {
     unlink(to.c_str());
     errno = error;
     return false;
+  }
+
+  bool SameFile(const std::u16string& first, const std::u16string& second) override {
+    struct stat a {}, b {};
+    return stat(Native(first).c_str(), &a) == 0 && stat(Native(second).c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+  }
+
+  Replacement ReplaceUnlessInUse(const std::u16string& source, const std::u16string& target) override {
+    const std::string from = Native(source), to = Native(target);
+    UniqueFd held(open(to.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
+    if (held && flock(held.get(), LOCK_EX | LOCK_NB) != 0) {
+      return errno == EWOULDBLOCK ? Replacement::InUse : Replacement::Failed;
+    }
+    if (!held) {
+      const int error = errno;
+      // A database file of the server's that we may not read (mode 0660 of user firebird) can still be
+      // renamed over by whoever may write its folder: the kernel's list of locks tells whether it is held.
+      if (error == EACCES && FlockHeldOn(to)) return Replacement::InUse;
+      if (error != ENOENT && error != ELOOP && error != EACCES) {
+        errno = error;
+        return Replacement::Failed;
+      }
+    }
+    return rename(from.c_str(), to.c_str()) == 0 ? Replacement::Done : Replacement::Failed;
   }
 
   std::uint32_t ShortPathName(const std::u16string& path, std::uint32_t capacity, std::u16string& shortPath) override {

@@ -324,6 +324,22 @@ class Win32FileSystem final : public FileSystem {
     return ::MoveFileExW(W(source), W(target), 0) != FALSE;
   }
 
+  bool SameFile(const std::u16string& first, const std::u16string& second) override {
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    return Identity(first, a) && Identity(second, b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+  }
+
+  // A file that a server holds open (without sharing its deletion) cannot be renamed over.
+  Replacement ReplaceUnlessInUse(const std::u16string& source, const std::u16string& target) override {
+    if (::MoveFileExW(W(source), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return Replacement::Done;
+    }
+    const DWORD error = ::GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? Replacement::InUse
+                                                                             : Replacement::Failed;
+  }
+
   std::uint32_t ShortPathName(const std::u16string& path, std::uint32_t capacity, std::u16string& shortPath) override {
     std::u16string buffer(capacity + 1, u'\0');
     const DWORD length = ::GetShortPathNameW(W(path), reinterpret_cast<wchar_t*>(buffer.data()), capacity);
@@ -332,6 +348,13 @@ class Win32FileSystem final : public FileSystem {
   }
 
  private:
+  // Opened for no access at all, so that a file others hold open (a database) can still be asked.
+  static bool Identity(const std::u16string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    UniqueFile file(::CreateFileW(W(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return file && ::GetFileInformationByHandle(file.get(), &info);
+  }
+
   static std::u16string ExcludeDelimiter(const std::u16string& path) {
     return path.size() > 3 && (path.back() == u'\\' || path.back() == u'/') ? path.substr(0, path.size() - 1) : path;
   }
