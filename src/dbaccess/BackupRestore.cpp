@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "dbaccess/BackupRestoreRuns.h"
+#include "platform/Files.h"
+#include "platform/System.h"
 #include "platform/UserInterface.h"
 #include "vorta/SpecDBFunc/ParametersAndLogin.h"
 #include "vorta/Text.h"
@@ -289,11 +291,66 @@ struct BackupArgs {
   TProtocol protocol;
 };
 
+platform::FileSystem& Files() { return platform::Use<platform::FileSystem>(); }
+
+bool Exists(const std::u16string& path) {
+  return Files().KindOf(path) != platform::FileSystem::EntryKind::Missing;
+}
+
+// A file path this computer sees as the server sees it: a server here, and a plain path (an entry
+// with "=" gives a length to the server).
+bool SeenHere(const std::u16string& server, TProtocol protocol, const std::u16string& path) {
+  return detail::NamesThisComputer(server, protocol) && path.find(u'=') == std::u16string::npos &&
+         !Trim(path).empty();
+}
+
+// Where the server writes a backup, and what this run may remove. A backup never costs an existing
+// file: an existing backup file on this computer is replaced only by a finished backup, written
+// beside it under a name of this run's own; a file that did not exist is written in place and removed
+// after a failure. A file this computer cannot see (a server elsewhere) is never removed.
+struct BackupTarget {
+  std::u16string target;
+  std::u16string work;
+  bool ours = false;  // work did not exist before this run: whatever is there is the server's work for us
+
+  BackupTarget(const std::u16string& server, TProtocol protocol, const std::u16string& backup)
+      : target(backup), work(backup) {
+    if (!SeenHere(server, protocol, backup)) return;
+    if (Exists(backup)) work = detail::UnusedNameBeside(backup, u"zaloha");
+    ours = true;
+  }
+  void Discard() const {
+    if (ours && Exists(work)) Files().RemoveFile(work);
+  }
+  void Commit() const {
+    if (!ours || work == target || Files().MoveReplacing(work, target)) return;
+    const std::u16string reason = platform::Use<platform::SystemErrors>().Text(
+        platform::Use<platform::SystemErrors>().LastError());
+    Discard();
+    throw IBX::EIBClientError(u"Novou zálohu se nepodařilo přesunout na místo \"" + target + u"\" (" + reason +
+                              u"); původní soubor zůstal beze změny");
+  }
+};
+
+// A backup file that is the database itself would be written over the database (or, beside it, put
+// in its place): refused before the server starts. Both are compared as given and, where this computer
+// sees them, as the files they name (another spelling, a link).
+void RefuseBackupOverDatabase(const BackupArgs& a) {
+  const bool same = Trim(a.backup) == Trim(a.database) ||
+                    (SeenHere(a.server, a.protocol, a.backup) && SeenHere(a.server, a.protocol, a.database) &&
+                     Files().SameFile(a.backup, a.database));
+  if (same) {
+    throw IBX::EIBClientError(u"Soubor zálohy \"" + a.backup +
+                              u"\" je sama zálohovaná databáze; záloha se musí zapsat do jiného souboru");
+  }
+}
+
 bool BackupAttempt(const BackupArgs& a, bool ignoreChecksums, const TShowProgress* old,
                    const TShowProgressFunc* func, std::int32_t& lineCount) {
   Owned<IBX::TIBBackupService> service;
   AddLogin(service->Params(), a.user, a.password, a.role);
-  service->BackupFile.Add(a.backup);
+  const BackupTarget target(a.server, a.protocol, a.backup);
+  service->BackupFile.Add(target.work);
   if (ignoreChecksums) service->Options.Include(IBX::IgnoreChecksums);
   else service->Options.Exclude(IBX::IgnoreChecksums);
   service->DatabaseName = a.database;
@@ -305,34 +362,35 @@ bool BackupAttempt(const BackupArgs& a, bool ignoreChecksums, const TShowProgres
   }
   detail::ServiceRuns& runs = Runs();
   runs.Attach(*service, func == nullptr);
-  const bool local = detail::NamesThisComputer(a.server, a.protocol) && a.backup.find(u'=') == std::u16string::npos;
-  runs.Start(*service);
   std::int32_t expected = lineCount == 0 ? 2100 : lineCount;
   if (func) lineCount = expected;
   std::int32_t lines = 0;
   bool finished = false;
   try {
+    runs.Start(*service);
     finished = PercentageLoop(*service, expected, false, u"Export databáze", old, func, lines);
     if (finished) {
       runs.Verdict(*service);
       if (!runs.Completed(*service)) RaiseUnfinished(u"Záloha databáze");
     }
   } catch (...) {
-    // the backup file is partial: end the server's reading, then remove what it wrote
+    // what the server wrote is partial: end its reading, then remove what this run created
     StopRun(*service, a.server, a.protocol, a.database, true);
-    if (local) detail::RemoveLocalFile(a.backup);
+    target.Discard();
     throw;
   }
   if (!finished) {
     StopRun(*service, a.server, a.protocol, a.database, true);
-    if (local) detail::RemoveLocalFile(a.backup);
+    target.Discard();
     return false;
   }
+  target.Commit();
   if (func) lineCount = lines;
   return true;
 }
 
 bool Backup(const BackupArgs& a, const TShowProgress* old, const TShowProgressFunc* func, std::int32_t& lineCount) {
+  RefuseBackupOverDatabase(a);
   try {
     return BackupAttempt(a, true, old, func, lineCount);
   } catch (const EIBError& e) {
@@ -368,7 +426,10 @@ bool CreateBackupDBNew(const std::u16string& ServerName, const std::u16string& D
 namespace {
 
 // Where the server restores: the target itself, or, for a target on this computer, a new file beside
-// it that replaces the target once the server reported success.
+// it under a name of this run's own, which replaces the target once the server reported success and
+// only while nobody holds the target open (a connection of the server's, another program): a holder's
+// later writes would go to the replaced file and be lost. Two runs for one target never share a work
+// file, and a run removes only its own.
 struct RestoreTarget {
   std::u16string target;
   std::u16string work;
@@ -376,19 +437,31 @@ struct RestoreTarget {
 
   RestoreTarget(const std::u16string& server, TProtocol protocol, const std::u16string& database)
       : target(database), work(database) {
-    safe = detail::NamesThisComputer(server, protocol) && database.find(u'=') == std::u16string::npos &&
-           !Trim(database).empty();
-    if (safe) work = database + u".obnova";
+    safe = SeenHere(server, protocol, database);
+    if (safe) work = detail::UnusedNameBeside(database, u"obnova");
   }
   void Discard() const {
-    if (safe) detail::RemoveLocalFile(work);
+    if (safe && Exists(work)) Files().RemoveFile(work);
   }
   void Commit() const {
-    if (safe && !detail::ReplaceLocalFile(work, target)) {
-      Discard();
-      throw IBX::EIBClientError(u"Obnovenou databázi se nepodařilo přesunout na místo \"" + target +
-                                u"\"; původní databáze zůstala beze změny");
+    if (!safe) return;
+    platform::SystemErrors& errors = platform::Use<platform::SystemErrors>();
+    switch (Files().ReplaceUnlessInUse(work, target)) {
+      case platform::FileSystem::Replacement::Done:
+        return;
+      case platform::FileSystem::Replacement::InUse:
+        Discard();
+        throw IBX::EIBClientError(u"Databázi \"" + target +
+                                  u"\" má otevřenou jiné připojení nebo program; obnovená databáze ji nenahradila "
+                                  u"a původní databáze zůstala beze změny. Odpojte ostatní uživatele a obnovu "
+                                  u"opakujte.");
+      case platform::FileSystem::Replacement::Failed:
+        break;
     }
+    const std::u16string reason = errors.Text(errors.LastError());
+    Discard();
+    throw IBX::EIBClientError(u"Obnovenou databázi se nepodařilo přesunout na místo \"" + target + u"\" (" +
+                              reason + u"); původní databáze zůstala beze změny");
   }
 };
 
@@ -397,7 +470,9 @@ void SetUpRestore(TIBRestoreService& service, const std::u16string& server, cons
                   const std::u16string& role, TProtocol protocol, bool skipValidity) {
   AddLogin(service.Params(), user, password, role);
   service.BackupFile().Add(backup);
-  service.Options.Include(IBX::Replace);
+  // The work file is new: without Replace the server creates it exclusively and never writes over a
+  // file that is there.
+  if (!target.safe) service.Options.Include(IBX::Replace);
   service.Options.Include(IBX::CreateNewDB);
   if (skipValidity) service.Options.Include(IBX::NoValidityCheck);
   service.DatabaseName().Add(target.work);

@@ -31,9 +31,9 @@ class ServiceRuns {
 // protocol names this computer.
 bool NamesThisComputer(const std::u16string& serverName, TProtocol protocol);
 
-// Files on this computer (the conversions of names happen here). Each answers false on failure.
-bool LocalFileExists(const std::u16string& path);
-bool RemoveLocalFile(const std::u16string& path);
-bool ReplaceLocalFile(const std::u16string& from, const std::u16string& to);
+// A name beside the file that nothing has yet, for a work file of this run's own: the path, ".", the
+// tag, "-" and eight hexadecimal digits that no other run picks (random, with the tick counter and a
+// count of this process's names). Raises when none is free.
+std::u16string UnusedNameBeside(const std::u16string& path, const std::u16string& tag);
 
 }  // namespace vorta::SpecDBFunc::detail

@@ -1,43 +1,16 @@
-// Files on this computer for the backup and restore routines: whether one exists, removing one and
-// putting one in another's place in one step.
-#include <cerrno>
+// What the backup and restore routines need to know of this computer: whether a server name names it
+// (then the routines see the files the server writes), and free names for their work files.
+#include <atomic>
+#include <random>
 
 #include "dbaccess/BackupRestoreRuns.h"
+#include "platform/Files.h"
+#include "platform/System.h"
+#include "vorta/Exceptions.h"
 #include "vorta/SpecDBFunc/Configuration.h"
 #include "vorta/Text.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#endif
-
 namespace vorta::SpecDBFunc::detail {
-
-#ifdef _WIN32
-namespace {
-std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
-}  // namespace
-bool LocalFileExists(const std::u16string& path) {
-  return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-bool RemoveLocalFile(const std::u16string& path) { return DeleteFileW(Wide(path).c_str()) != 0; }
-bool ReplaceLocalFile(const std::u16string& from, const std::u16string& to) {
-  return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-#else
-bool LocalFileExists(const std::u16string& path) {
-  struct stat st {};
-  return ::stat(ToUtf8(path).c_str(), &st) == 0;
-}
-bool RemoveLocalFile(const std::u16string& path) { return ::unlink(ToUtf8(path).c_str()) == 0; }
-bool ReplaceLocalFile(const std::u16string& from, const std::u16string& to) {
-  return std::rename(ToUtf8(from).c_str(), ToUtf8(to).c_str()) == 0;
-}
-#endif
 
 bool NamesThisComputer(const std::u16string& serverName, TProtocol protocol) {
   if (protocol == Local) return true;
@@ -53,6 +26,40 @@ bool NamesThisComputer(const std::u16string& serverName, TProtocol protocol) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+namespace {
+
+// Two runs at once, in this process or in two, must never pick one name: each run removes its work
+// file after a failure, and a shared one would be removed under the other run's server.
+std::uint32_t NameNumber() {
+  static std::atomic<std::uint32_t> count{0};
+  static const std::uint32_t seed = [] {
+    try {
+      return std::random_device()();
+    } catch (const std::exception&) {
+      return 0u;
+    }
+  }();
+  std::uint32_t n = seed ^ platform::Use<platform::Clock>().TickCount() ^ (count.fetch_add(1) * 0x9E3779B9u);
+  n ^= n >> 16;
+  n *= 0x7FEB352Du;
+  n ^= n >> 15;
+  return n;
+}
+
+}  // namespace
+
+std::u16string UnusedNameBeside(const std::u16string& path, const std::u16string& tag) {
+  platform::FileSystem& files = platform::Use<platform::FileSystem>();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    static constexpr char16_t kHex[] = u"0123456789abcdef";
+    std::u16string candidate = path + u"." + tag + u"-";
+    const std::uint32_t n = NameNumber();
+    for (int shift = 28; shift >= 0; shift -= 4) candidate += kHex[(n >> shift) & 0xF];
+    if (files.KindOf(candidate) == platform::FileSystem::EntryKind::Missing) return candidate;
+  }
+  throw Exception(u"Pro pracovní soubor vedle \"" + path + u"\" se nenašlo volné jméno");
 }
 
 }  // namespace vorta::SpecDBFunc::detail

@@ -10,15 +10,21 @@
 // How these routines keep the user's data safe:
 // - A restore always replaces its target. When the target lies on this computer (the local protocol,
 //   or a server name that names this computer: localhost, 127.0.0.1, ::1 or the computer's host name),
-//   the server restores into a new file beside the target ("<target>.obnova"), and the target is
-//   replaced by it only after the server has reported the restore finished without an error; on any
-//   failure or cancel the new file is removed and the old database stays as it was. For a database on
-//   another computer the server restores straight over the target (no file there can be renamed from
-//   here): a failed restore then leaves the target damaged or missing.
+//   the server restores into a new file beside the target ("<target>.obnova-" and eight hexadecimal
+//   digits, a name of the run's own, which the server creates exclusively), and the target is
+//   replaced by it only after the server has reported the restore finished without an error, and only
+//   while nobody holds the target open (else the restore fails: a holder's later writes would be
+//   lost); on any failure or cancel the new file is removed and the old database stays as it was. For
+//   a database on another computer the server restores straight over the target (no file there can be
+//   renamed from here): a failed restore then leaves the target damaged or missing.
+// - A backup never costs an existing file: a backup file that is the database itself is refused
+//   before the server starts; an existing backup file on this computer is replaced only by a finished
+//   backup, written beside it ("<backup>.zaloha-" and eight hexadecimal digits); after a failure or
+//   cancel only what the run created is removed (a file on another computer never).
 // - A cancelled New run ends the server's work too: the server's own attachment to the database is
 //   ended (the backup's reading, the restore's writing), so the server stops within a moment instead
-//   of finishing the task for nobody. A backup file on this computer that a cancel or failure left
-//   partial is removed, so nothing that looks like a finished backup stays behind.
+//   of finishing the task for nobody. The partial backup file it wrote on this computer is removed, so
+//   nothing that looks like a finished backup stays behind.
 // - A run is finished only when the server says so: output that ends without the server's closing
 //   line (the connection broke, the server stopped) is a failure, never a finished run.
 #pragma once

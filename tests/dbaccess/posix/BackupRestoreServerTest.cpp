@@ -1,7 +1,11 @@
 // Backup and restore against the real Firebird 3 server: the four routines on Czech data and a Czech
-// path, the login question, a failed restore over an existing database, a cancel, and a server that
-// dies in the middle of a run (on a private server of the test's own).
+// path, the login question, a failed restore over an existing database, failed backups over an
+// existing file, a restore over a database in use, a cancel, and a server that dies in the middle of a
+// run (on a private server of the test's own).
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <clocale>
@@ -62,6 +66,37 @@ std::u16string Contents(const std::u16string& remote) {
                                 db.QueryString(u"select text from texty order by id desc rows 1");
   db.Close();
   return result;
+}
+
+std::string FileText(const std::u16string& path) {
+  std::ifstream in(Path(path), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The work files of runs (a backup's beside an existing file, a restore's beside its target) left in
+// a folder: none may outlive its run.
+std::vector<std::string> WorkFilesIn(const test::DatabaseFolder& folder) {
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder.Dir().Path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".zaloha-") != std::string::npos || name.find(".obnova") != std::string::npos) left.push_back(name);
+  }
+  return left;
+}
+
+// The server's own tool (the password through the environment, never the command line).
+void Gfix(const std::string& arguments, const std::u16string& remote) {
+  setenv("ISC_USER", ToUtf8(FirebirdServer::User()).c_str(), 1);
+  setenv("ISC_PASSWORD", ToUtf8(FirebirdServer::Password()).c_str(), 1);
+  const std::string command = "gfix " + arguments + " '" + ToUtf8(remote) + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[256];
+  while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int rc = pipe ? pclose(pipe) : -1;
+  unsetenv("ISC_PASSWORD");
+  unsetenv("ISC_USER");
+  ASSERT_EQ(rc, 0) << command << ": " << output;
 }
 
 class BackupRestoreServer : public ::testing::Test {
@@ -137,7 +172,7 @@ TEST_F(BackupRestoreServer, EachRoutineBacksUpAndRestoresCzechDataOnACzechPath) 
                                            u"\" - Hotovo");
     }
     EXPECT_EQ(Contents(Remote(restored)), expected);
-    EXPECT_FALSE(fs::exists(Path(restored + u".obnova"))) << "the work file became the database";
+    EXPECT_TRUE(WorkFilesIn(folder).empty()) << "the work file became the database";
   }
 }
 
@@ -173,7 +208,7 @@ TEST_F(BackupRestoreServer, ARestoreReplacesAnExistingDatabaseOnlyWhenItSucceeds
     }
     EXPECT_FALSE(result) << "a damaged backup never restores successfully";
     EXPECT_EQ(Contents(Remote(target)), before) << "the old database is untouched and opens";
-    EXPECT_FALSE(fs::exists(Path(target + u".obnova")));
+    EXPECT_TRUE(WorkFilesIn(folder).empty());
     EXPECT_THROW(RestoreDBFromBackup(Server(), bad, target, FirebirdServer::User(), FirebirdServer::Password(), u"",
                                      TCP, nullptr, false),
                  IBX::EIBError);
@@ -181,6 +216,142 @@ TEST_F(BackupRestoreServer, ARestoreReplacesAnExistingDatabaseOnlyWhenItSucceeds
   }
   // and a good one replaces it
   ASSERT_TRUE(RestoreDBFromBackupNew(Server(), backup, target, FirebirdServer::User(), FirebirdServer::Password(),
+                                     u"", TCP, nullptr, false, count));
+  EXPECT_EQ(Contents(Remote(target)), Contents(Remote(source)));
+}
+
+// A backup that fails, for whatever reason, never costs a file that was there before it: not an older
+// backup the server never wrote to, and never the database itself.
+TEST_F(BackupRestoreServer, AFailedBackupLeavesEveryExistingFileAsItWas) {
+  const std::u16string source = folder.File(u"zdroj.fdb");
+  CreateDatabase(Remote(source), 40);
+  const std::u16string sourceContents = Contents(Remote(source));
+  const std::u16string down = folder.File(u"vypnutá.fdb");
+  CreateDatabase(Remote(down), 5);
+  Gfix("-shut full -force 0", Remote(down));
+  // a folder the server may not write, holding an older backup
+  const fs::path locked = folder.Dir().Path() / "zamčená";
+  fs::create_directory(locked);
+  ::chmod(locked.c_str(), 0755);
+  const std::u16string lockedBackup = (locked / "stará.fbk").u16string();
+  // another name of the database: a link to it
+  const std::u16string link = folder.File(u"odkaz.fdb");
+  fs::create_symlink(Path(source), Path(link));
+
+  struct Case {
+    const char* name;
+    std::u16string database;
+    std::u16string backup;
+    bool backupIsTheDatabase;
+  };
+  const Case cases[] = {
+      {"a database that does not exist", folder.File(u"překlep.fdb"), folder.File(u"stará.fbk"), false},
+      {"a database in shutdown", down, folder.File(u"stará.fbk"), false},
+      {"a backup file the server may not write", source, lockedBackup, false},
+      {"the database itself", source, source, true},
+      {"the database by a link", source, link, true},
+      {"the database by another spelling", source, folder.File(u"./zdroj.fdb"), true},
+  };
+  const std::string old = "starší záloha\n";
+  for (const Case& c : cases) {
+    for (const bool newRoutine : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (newRoutine ? ", CreateBackupDBNew" : ", CreateBackupDB"));
+      if (!c.backupIsTheDatabase) std::ofstream(Path(c.backup), std::ios::binary) << old;
+      test::ScriptedUserInterface local;
+      platform::ScopedOverride<platform::UserInterface> use(local);
+      std::u16string failure;
+      std::int32_t count = 0;
+      if (newRoutine) {
+        try {
+          CreateBackupDBNew(Server(), c.database, c.backup, FirebirdServer::User(), FirebirdServer::Password(), u"",
+                            TCP, nullptr, count);
+          ADD_FAILURE() << "the backup succeeded";
+        } catch (const IBX::EIBError& e) {
+          failure = e.Message();
+        }
+      } else {
+        CreateBackupDB(Server(), c.database, c.backup, FirebirdServer::User(), FirebirdServer::Password(), u"", TCP,
+                       nullptr, 0);
+        const auto errors = local.Calls(test::ScriptedUserInterface::Operation::Error);
+        ASSERT_EQ(errors.size(), 1u) << local.Transcript();
+        failure = errors[0].text;
+      }
+      if (c.backupIsTheDatabase) {
+        EXPECT_NE(failure.find(u"je sama zálohovaná databáze"), std::u16string::npos) << ToUtf8(failure);
+        EXPECT_EQ(Contents(Remote(source)), sourceContents) << "the database is untouched and opens";
+      } else {
+        EXPECT_EQ(FileText(c.backup), old) << "the older backup is still there, unchanged";
+      }
+      EXPECT_TRUE(WorkFilesIn(folder).empty());
+    }
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1) << "nothing but the old backup";
+}
+
+// A backup over an existing file: the file becomes the new backup only once it is finished.
+TEST_F(BackupRestoreServer, ABackupReplacesAnExistingFileWhenFinished) {
+  const std::u16string source = folder.File(u"zdroj.fdb");
+  CreateDatabase(Remote(source), 300);
+  const std::u16string backup = folder.File(u"záloha.fbk");
+  const std::u16string restored = folder.File(u"obnovená.fdb");
+  for (const bool newRoutine : {true, false}) {
+    SCOPED_TRACE(newRoutine ? "CreateBackupDBNew" : "CreateBackupDB");
+    std::ofstream(Path(backup), std::ios::binary) << "starší záloha\n";
+    std::int32_t count = 0;
+    if (newRoutine) {
+      EXPECT_TRUE(CreateBackupDBNew(Server(), source, backup, FirebirdServer::User(), FirebirdServer::Password(),
+                                    u"", TCP, nullptr, count));
+    } else {
+      CreateBackupDB(Server(), source, backup, FirebirdServer::User(), FirebirdServer::Password(), u"", TCP, nullptr,
+                     0);
+      EXPECT_TRUE(ui.Calls().empty()) << ui.Transcript();
+    }
+    EXPECT_TRUE(WorkFilesIn(folder).empty());
+    EXPECT_TRUE(RestoreDBFromBackupNew(Server(), backup, restored, FirebirdServer::User(), FirebirdServer::Password(),
+                                       u"", TCP, nullptr, false, count));
+    EXPECT_EQ(Contents(Remote(restored)), Contents(Remote(source))) << "the file is the new backup";
+  }
+}
+
+// A restored database replaces the target only while nobody holds the target open: a holder would go
+// on writing into the replaced file, and every write of it would be lost.
+TEST_F(BackupRestoreServer, ARestoreOverADatabaseInUseFailsAndTheHoldersWritesStay) {
+  const std::u16string source = folder.File(u"zdroj.fdb");
+  const std::u16string backup = folder.File(u"zdroj.fbk");
+  const std::u16string target = folder.File(u"držená.fdb");
+  CreateDatabase(Remote(source), 100);
+  CreateDatabase(Remote(target), 3);
+  std::int32_t count = 0;
+  ASSERT_TRUE(CreateBackupDBNew(Server(), source, backup, FirebirdServer::User(), FirebirdServer::Password(), u"",
+                                TCP, nullptr, count));
+  IBX::TIBDatabase holder;
+  Login(holder);
+  holder.SetDatabaseName(Remote(target));
+  holder.Open();
+  int rows = 3;
+  for (const bool newRoutine : {true, false}) {
+    SCOPED_TRACE(newRoutine ? "RestoreDBFromBackupNew" : "RestoreDBFromBackup");
+    try {
+      if (newRoutine) {
+        RestoreDBFromBackupNew(Server(), backup, target, FirebirdServer::User(), FirebirdServer::Password(), u"",
+                               TCP, nullptr, false, count);
+      } else {
+        RestoreDBFromBackup(Server(), backup, target, FirebirdServer::User(), FirebirdServer::Password(), u"", TCP,
+                            nullptr, false);
+      }
+      ADD_FAILURE() << "the restore replaced a database in use";
+    } catch (const IBX::EIBError& e) {
+      EXPECT_NE(e.Message().find(u"má otevřenou jiné připojení nebo program"), std::u16string::npos)
+          << ToUtf8(e.Message());
+    }
+    EXPECT_TRUE(WorkFilesIn(folder).empty()) << "the restored file is removed";
+    holder.ExecuteImmediate(u"insert into texty values (" + IntToStr(1000 + rows) + u", 'zápis držitele')");
+    ++rows;
+  }
+  holder.Close();
+  EXPECT_EQ(Contents(Remote(target)), IntToStr(rows) + u"|zápis držitele") << "the holder's writes are in the database";
+  // once nobody holds it, the restore replaces it
+  EXPECT_TRUE(RestoreDBFromBackupNew(Server(), backup, target, FirebirdServer::User(), FirebirdServer::Password(),
                                      u"", TCP, nullptr, false, count));
   EXPECT_EQ(Contents(Remote(target)), Contents(Remote(source)));
 }
@@ -257,9 +428,13 @@ TEST_F(BackupRestoreServer, ACancelEndsTheServersWorkAndLeavesNoFinishedLookingF
   struct Case {
     const char* name;
     bool restore;
+    bool overAnOlderBackup;
   };
-  for (const Case& c : {Case{"backup", false}, Case{"restore", true}}) {
+  for (const Case& c : {Case{"backup", false, false}, Case{"backup over an older one", false, true},
+                        Case{"restore", true, false}}) {
     SCOPED_TRACE(c.name);
+    fs::remove(Path(partial));
+    if (c.overAnOlderBackup) std::ofstream(Path(partial), std::ios::binary) << "starší záloha";
     int percentages = 0;
     std::chrono::steady_clock::time_point cancelled;
     auto progress = [&](std::int32_t p, const std::u16string&) {
@@ -280,9 +455,11 @@ TEST_F(BackupRestoreServer, ACancelEndsTheServersWorkAndLeavesNoFinishedLookingF
     EXPECT_EQ(percentages, 1);
     EXPECT_EQ(count, 2100);
     std::printf("[ info ] %s of %d lines: the server's work ended %.0f ms after the cancel\n", c.name, lines, ms);
+    EXPECT_TRUE(WorkFilesIn(folder).empty());
     if (c.restore) {
       EXPECT_EQ(Contents(Remote(target)), before);
-      EXPECT_FALSE(fs::exists(Path(target + u".obnova")));
+    } else if (c.overAnOlderBackup) {
+      EXPECT_EQ(FileText(partial), "starší záloha") << "the older backup stays";
     } else {
       EXPECT_FALSE(fs::exists(Path(partial))) << "no partial backup left";
     }
@@ -391,7 +568,7 @@ TEST_F(BackupRestoreDyingServer, EachRoutineFailsAndLeavesNoFinishedLookingFile)
     EXPECT_TRUE(killed) << "the server was killed in the middle";
     EXPECT_TRUE(failed) << "a run whose server died never succeeds";
     EXPECT_FALSE(fs::exists(Path(out)));
-    EXPECT_FALSE(fs::exists(Path(target + u".obnova")));
+    EXPECT_TRUE(WorkFilesIn(folder).empty());
     server->Start();
     EXPECT_EQ(Contents(name + target), before);
   }
