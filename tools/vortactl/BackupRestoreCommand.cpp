@@ -104,14 +104,19 @@ int Run(const ServerOptions& o, const std::u16string& from, const std::u16string
       PrintError(restore ? u"Obnova databáze selhala." : u"Záloha databáze selhala.");
       code = kFailed;
     }
-  } catch (const vorta::Exception& e) {
-    if (drawn) EndProgress();
-    PrintError((restore ? u"Obnova databáze selhala: " : u"Záloha databáze selhala: ") + e.Message());
-    code = kFailed;
   } catch (const std::exception& e) {
     if (drawn) EndProgress();
-    PrintError((restore ? u"Obnova databáze selhala: " : u"Záloha databáze selhala: ") + vorta::FromUtf8(e.what()));
-    code = kFailed;
+    if (gInterrupted) {
+      // The cancel breaks the run in the middle of a reply now and then (an interrupted wait, the
+      // server's "connection shutdown"); the library has removed what the run wrote, as after any cancel.
+      PrintError(u"Přerušeno uživatelem.");
+      code = kCancelled;
+    } else {
+      const auto* own = dynamic_cast<const vorta::Exception*>(&e);
+      PrintError((restore ? u"Obnova databáze selhala: " : u"Záloha databáze selhala: ") +
+                 (own ? own->Message() : vorta::FromUtf8(e.what())));
+      code = kFailed;
+    }
   }
   std::signal(SIGINT, previous);
   return code;

@@ -108,7 +108,9 @@ std::optional<std::u16string> WorkingPassword(const ServerOptions& o) {
       probe.Detach();
       return password;
     } catch (const vorta::IBX::EIBError& e) {
-      if (e.IBErrorCode() != isc_login) return password;
+      // Any other failure is the command's: a server that does not answer is waited for once (the
+      // client's connect time-out), not again by the work that would follow.
+      if (e.IBErrorCode() != isc_login) throw;
       if (attempt == 3) {
         PrintError(u"Server odmítl přihlášení.");
         return std::nullopt;

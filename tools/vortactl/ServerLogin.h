@@ -33,8 +33,9 @@ std::u16string ServerCaption(const ServerOptions& options);
 std::optional<std::u16string> ReadPasswordWithoutEcho(const std::u16string& prompt);
 
 // A password the server takes for the user: the remembered one first, then up to three typed. Empty
-// optional when none works (the reason printed). A server that cannot be reached is left to the work
-// itself, which reports it.
+// optional when none works (the reason printed). Any other failure to attach (a server that cannot be
+// reached or does not answer) raises the server's error, so that the command fails at once instead
+// of attaching again for its work.
 std::optional<std::u16string> WorkingPassword(const ServerOptions& options);
 
 }  // namespace vortactl
