@@ -335,11 +335,14 @@ struct BackupTarget {
 // A backup file that is the database itself would be written over the database (or, beside it, put
 // in its place): refused before the server starts. Both are compared as given and, where this computer
 // sees them, as the files they name (another spelling, a link).
+bool NameOneFile(const std::u16string& server, TProtocol protocol, const std::u16string& first,
+                 const std::u16string& second) {
+  return Trim(first) == Trim(second) || (SeenHere(server, protocol, first) && SeenHere(server, protocol, second) &&
+                                         Files().SameFile(first, second));
+}
+
 void RefuseBackupOverDatabase(const BackupArgs& a) {
-  const bool same = Trim(a.backup) == Trim(a.database) ||
-                    (SeenHere(a.server, a.protocol, a.backup) && SeenHere(a.server, a.protocol, a.database) &&
-                     Files().SameFile(a.backup, a.database));
-  if (same) {
+  if (NameOneFile(a.server, a.protocol, a.backup, a.database)) {
     throw IBX::EIBClientError(u"Soubor zálohy \"" + a.backup +
                               u"\" je sama zálohovaná databáze; záloha se musí zapsat do jiného souboru");
   }
@@ -349,8 +352,6 @@ bool BackupAttempt(const BackupArgs& a, bool ignoreChecksums, const TShowProgres
                    const TShowProgressFunc* func, std::int32_t& lineCount) {
   Owned<IBX::TIBBackupService> service;
   AddLogin(service->Params(), a.user, a.password, a.role);
-  const BackupTarget target(a.server, a.protocol, a.backup);
-  service->BackupFile.Add(target.work);
   if (ignoreChecksums) service->Options.Include(IBX::IgnoreChecksums);
   else service->Options.Exclude(IBX::IgnoreChecksums);
   service->DatabaseName = a.database;
@@ -362,6 +363,10 @@ bool BackupAttempt(const BackupArgs& a, bool ignoreChecksums, const TShowProgres
   }
   detail::ServiceRuns& runs = Runs();
   runs.Attach(*service, func == nullptr);
+  // Looked at right before the start (the attach may have waited for the user's login): what is
+  // missing now and there after a failure is this run's.
+  const BackupTarget target(a.server, a.protocol, a.backup);
+  service->BackupFile.Add(target.work);
   std::int32_t expected = lineCount == 0 ? 2100 : lineCount;
   if (func) lineCount = expected;
   std::int32_t lines = 0;
@@ -465,6 +470,17 @@ struct RestoreTarget {
   }
 };
 
+// The same the other way: a restore whose target is its own backup file would replace the backup
+// (or, on another computer, write over it while reading it).
+void RefuseRestoreOverBackup(const std::u16string& server, TProtocol protocol, const std::u16string& backup,
+                             const std::u16string& database) {
+  if (NameOneFile(server, protocol, backup, database)) {
+    throw IBX::EIBClientError(u"Databáze \"" + database +
+                              u"\" je sám soubor zálohy, z něhož se obnovuje; obnova se musí zapsat do jiného "
+                              u"souboru");
+  }
+}
+
 void SetUpRestore(TIBRestoreService& service, const std::u16string& server, const std::u16string& backup,
                   const RestoreTarget& target, const std::u16string& user, const std::u16string& password,
                   const std::u16string& role, TProtocol protocol, bool skipValidity) {
@@ -486,6 +502,7 @@ void RestoreDBFromBackup(const std::u16string& ServerName, const std::u16string&
                          const std::u16string& DatabaseFile, const std::u16string& UserName,
                          const std::u16string& Password, const std::u16string& RoleName, TProtocol Protocol,
                          const TShowProgress& ShowProgress, bool SkipValidity) {
+  RefuseRestoreOverBackup(ServerName, Protocol, BackupFile, DatabaseFile);
   const RestoreTarget target(ServerName, Protocol, DatabaseFile);
   Owned<TIBRestoreService> service;
   SetUpRestore(*service, ServerName, BackupFile, target, UserName, Password, RoleName, Protocol, SkipValidity);
@@ -538,6 +555,7 @@ bool RestoreDBFromBackupNew(const std::u16string& ServerName, const std::u16stri
                             const std::u16string& DatabaseFile, const std::u16string& UserName,
                             const std::u16string& Password, const std::u16string& RoleName, TProtocol Protocol,
                             const TShowProgressFunc& ShowProgress, bool SkipValidity, std::int32_t& LineCount) {
+  RefuseRestoreOverBackup(ServerName, Protocol, BackupFile, DatabaseFile);
   const RestoreTarget target(ServerName, Protocol, DatabaseFile);
   Owned<TIBRestoreService> service;
   SetUpRestore(*service, ServerName, BackupFile, target, UserName, Password, RoleName, Protocol, SkipValidity);

@@ -16,7 +16,8 @@
 //   while nobody holds the target open (else the restore fails: a holder's later writes would be
 //   lost); on any failure or cancel the new file is removed and the old database stays as it was. For
 //   a database on another computer the server restores straight over the target (no file there can be
-//   renamed from here): a failed restore then leaves the target damaged or missing.
+//   renamed from here): a failed restore then leaves the target damaged or missing. A target that is
+//   the backup file itself is refused before the server starts.
 // - A backup never costs an existing file: a backup file that is the database itself is refused
 //   before the server starts; an existing backup file on this computer is replaced only by a finished
 //   backup, written beside it ("<backup>.zaloha-" and eight hexadecimal digits); after a failure or

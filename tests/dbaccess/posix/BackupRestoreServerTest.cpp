@@ -356,6 +356,39 @@ TEST_F(BackupRestoreServer, ARestoreOverADatabaseInUseFailsAndTheHoldersWritesSt
   EXPECT_EQ(Contents(Remote(target)), Contents(Remote(source)));
 }
 
+// A restore whose target is its own backup file would replace the backup with the database: refused
+// before the server starts, also when the target names the backup by a link.
+TEST_F(BackupRestoreServer, ARestoreOverItsOwnBackupFileIsRefused) {
+  const std::u16string source = folder.File(u"zdroj.fdb");
+  const std::u16string backup = folder.File(u"zdroj.fbk");
+  CreateDatabase(Remote(source), 20);
+  std::int32_t count = 0;
+  ASSERT_TRUE(CreateBackupDBNew(Server(), source, backup, FirebirdServer::User(), FirebirdServer::Password(), u"",
+                                TCP, nullptr, count));
+  const std::string bytes = FileText(backup);
+  const std::u16string link = folder.File(u"odkaz.fbk");
+  fs::create_symlink(Path(backup), Path(link));
+  for (const std::u16string& target : {backup, link}) {
+    for (const bool newRoutine : {true, false}) {
+      SCOPED_TRACE(ToUtf8(target) + (newRoutine ? ", RestoreDBFromBackupNew" : ", RestoreDBFromBackup"));
+      try {
+        if (newRoutine) {
+          RestoreDBFromBackupNew(Server(), backup, target, FirebirdServer::User(), FirebirdServer::Password(), u"",
+                                 TCP, nullptr, false, count);
+        } else {
+          RestoreDBFromBackup(Server(), backup, target, FirebirdServer::User(), FirebirdServer::Password(), u"",
+                              TCP, nullptr, false);
+        }
+        ADD_FAILURE() << "the restore wrote over its own backup";
+      } catch (const IBX::EIBError& e) {
+        EXPECT_NE(e.Message().find(u"je sám soubor zálohy"), std::u16string::npos) << ToUtf8(e.Message());
+      }
+      EXPECT_TRUE(FileText(backup) == bytes) << "the backup is unchanged";
+      EXPECT_TRUE(WorkFilesIn(folder).empty());
+    }
+  }
+}
+
 TEST_F(BackupRestoreServer, TheLoginQuestion) {
   const std::u16string source = folder.File(u"přihlášení.fdb");
   const std::u16string backup = folder.File(u"přihlášení.fbk");
