@@ -72,7 +72,9 @@ int Run(const ServerOptions& o, const std::u16string& from, const std::u16string
   }
 
   gInterrupted = false;
-  auto previous = std::signal(SIGINT, &OnInterrupt);
+  // Kept to the end of the program: a further Ctrl+C while the cancelled run cleans up, or while the
+  // command ends, must not kill it half-way (a work file would stay) nor change its exit code.
+  std::signal(SIGINT, &OnInterrupt);
   bool drawn = false;
   vorta::TShowProgressFunc progress = [&](std::int32_t p, const std::u16string& text) {
     if (p >= 0) {
@@ -118,7 +120,6 @@ int Run(const ServerOptions& o, const std::u16string& from, const std::u16string
       code = kFailed;
     }
   }
-  std::signal(SIGINT, previous);
   return code;
 }
 

@@ -1,6 +1,6 @@
 // vortactl's database commands as a person runs them, each a process of its own against the real
 // Firebird 3 server: two restores of one database at once, a server that answers nothing (frozen on a
-// private instance), and Ctrl+C in the middle of a backup.
+// private instance), and Ctrl+C in the middle of a backup (also one whose server dies at that moment).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -192,15 +192,17 @@ TEST_F(VortactlServer, TwoRestoresOfOneDatabaseAtOnceBothFinish) {
 }
 
 // Ctrl+C in the middle of a backup is a cancel, whatever the interrupted call answers: exit code 3,
-// and the older backup the run would have replaced stays as it was. The signal comes again and again,
-// so that it also lands while the client waits for the server.
+// no backup file left, and an older backup the run would have replaced stays as it was. The signal
+// comes again and again, so that it also lands while the client waits for the server.
 TEST_F(VortactlServer, CtrlCDuringABackupIsACancel) {
   const std::u16string database = folder.File(u"velká.fdb");
   const std::u16string backup = folder.File(u"velká.fbk");
   CreateDatabase(FirebirdServer::ServerName() + database, 150000);
-  for (int round = 0; round < 3; ++round) {
-    SCOPED_TRACE(round);
-    std::ofstream(Path(backup), std::ios::binary) << "starší záloha";
+  for (int round = 0; round < 6; ++round) {
+    const bool older = round % 3 == 0;
+    SCOPED_TRACE(std::to_string(round) + (older ? ", over an older backup" : ", a new backup file"));
+    fs::remove(Path(backup));
+    if (older) std::ofstream(Path(backup), std::ios::binary) << "starší záloha";
     Vortactl run({"backup", ToUtf8(database), ToUtf8(backup), "--server", ServerOption()}, folder.Dir().Path(),
                  "backup");
     ASSERT_TRUE(run.Started());
@@ -215,7 +217,8 @@ TEST_F(VortactlServer, CtrlCDuringABackupIsACancel) {
     }
     EXPECT_EQ(run.Wait(120s), 3) << run.Errors();
     EXPECT_NE(run.Errors().find("Přerušeno uživatelem."), std::string::npos) << run.Errors();
-    EXPECT_EQ(FileText(Path(backup)), "starší záloha");
+    if (older) EXPECT_EQ(FileText(Path(backup)), "starší záloha");
+    else EXPECT_FALSE(fs::exists(Path(backup))) << "no partial backup left";
     EXPECT_TRUE(WorkFilesIn(folder).empty());
   }
 }
@@ -223,11 +226,23 @@ TEST_F(VortactlServer, CtrlCDuringABackupIsACancel) {
 // A server that answers nothing (frozen) is waited for once, the client's connection time-out (here
 // shortened to 5 s in the client's configuration), not once more for the work. Each attempt to attach
 // leaves one connection in the frozen server's queue of connections it has not taken yet.
-TEST(VortactlFrozenServer, AttachesOnceAndFails) {
-  std::setlocale(LC_CTYPE, "C.UTF-8");
-  test::PrivateFirebirdServer server;
-  VORTA_REQUIRE_PRIVATE_FIREBIRD(server);
+class VortactlPrivateServer : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    instance = std::make_unique<test::PrivateFirebirdServer>();
+  }
+  static void TearDownTestSuite() { instance.reset(); }
+  void SetUp() override {
+    VORTA_REQUIRE_PRIVATE_FIREBIRD(server);
+    if (server.Pid() == 0) server.Start();  // a test that failed half-way left it stopped
+  }
+  static inline std::unique_ptr<test::PrivateFirebirdServer> instance;
+  test::PrivateFirebirdServer& server = *instance;
   test::DatabaseFolder folder;
+};
+
+TEST_F(VortactlPrivateServer, AFrozenServerIsAttachedToOnce) {
   const std::u16string database = folder.File(u"zamrzlá.fdb");
   CreateDatabase(server.ServerName() + database, 10);
   // The client's own folder: the system's files, a configuration with the short time-out.
@@ -282,6 +297,33 @@ TEST(VortactlFrozenServer, AttachesOnceAndFails) {
     std::this_thread::sleep_for(1s);
   }
   EXPECT_FALSE(fs::exists(Path(folder.File(u"zamrzlá.fbk"))));
+}
+
+// Ctrl+C, and the run then breaks before the cancel is taken (here the server dies at that moment):
+// the user asked to stop, the run stopped, nothing of it is left: a cancel, not a failure.
+TEST_F(VortactlPrivateServer, CtrlCAndThenABrokenRunIsACancel) {
+  const std::u16string database = folder.File(u"velká.fdb");
+  const std::u16string backup = folder.File(u"velká.fbk");
+  CreateDatabase(server.ServerName() + database, 150000);
+  std::string serverOption = ToUtf8(server.ServerName());
+  serverOption.pop_back();
+  const int serverPid = server.Pid();
+  ASSERT_GT(serverPid, 0);
+  Vortactl run({"backup", ToUtf8(database), ToUtf8(backup), "--server", serverOption}, folder.Dir().Path(), "backup");
+  ASSERT_TRUE(run.Started());
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (run.Running() && run.Errors().find('%') == std::string::npos && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_TRUE(run.Running()) << run.Errors();
+  // Ctrl+C first, the server's death right after: the run's next read fails before the cancel is
+  // asked at the next report.
+  run.Signal(SIGINT);
+  kill(serverPid, SIGKILL);
+  EXPECT_EQ(run.Wait(120s), 3) << run.Errors();
+  EXPECT_NE(run.Errors().find("Přerušeno uživatelem."), std::string::npos) << run.Errors();
+  EXPECT_FALSE(fs::exists(Path(backup))) << "no partial backup left";
+  EXPECT_TRUE(WorkFilesIn(folder).empty());
 }
 
 }  // namespace
