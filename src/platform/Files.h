@@ -149,7 +149,8 @@ class FileSystem {
   // device and inode elsewhere). False when either cannot be looked up.
   virtual bool SameFile(const std::u16string& first, const std::u16string& second) = 0;
   // Renames source over target within one folder unless another process holds target open: on
-  // Windows the sharing violation of MoveFileExW; elsewhere the flock that a database server holds on
+  // Windows the sharing violation of an open that shares nothing, asked before the rename and again
+  // when the rename fails; elsewhere the flock that a database server holds on
   // its open database file, which is taken here (without waiting) and held until the rename is done,
   // so that no server opens the old file in between. A missing target is no obstacle. Failed leaves
   // the reason as the last error.

@@ -330,14 +330,18 @@ class Win32FileSystem final : public FileSystem {
            a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
   }
 
-  // A file that a server holds open (without sharing its deletion) cannot be renamed over.
+  // Whoever holds the target open, in any mode, makes an open that shares nothing fail with a sharing
+  // violation: asked first, and again when the rename fails (Windows refuses to rename over a file in
+  // use with a sharing violation or with "access denied").
   Replacement ReplaceUnlessInUse(const std::u16string& source, const std::u16string& target) override {
+    if (InUse(target)) return Replacement::InUse;
     if (::MoveFileExW(W(source), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return Replacement::Done;
     }
     const DWORD error = ::GetLastError();
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? Replacement::InUse
-                                                                             : Replacement::Failed;
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || InUse(target)) return Replacement::InUse;
+    ::SetLastError(error);
+    return Replacement::Failed;
   }
 
   std::uint32_t ShortPathName(const std::u16string& path, std::uint32_t capacity, std::u16string& shortPath) override {
@@ -348,6 +352,12 @@ class Win32FileSystem final : public FileSystem {
   }
 
  private:
+  static bool InUse(const std::u16string& path) {
+    UniqueFile file(::CreateFileW(W(path), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const DWORD error = file ? ERROR_SUCCESS : ::GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+  }
+
   // Opened for no access at all, so that a file others hold open (a database) can still be asked.
   static bool Identity(const std::u16string& path, BY_HANDLE_FILE_INFORMATION& info) {
     UniqueFile file(::CreateFileW(W(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -2,7 +2,8 @@
 // sharing cannot be deleted or replaced, so the NT family's replacement is handed to the system (read
 // back from its pending-rename list in the registry) and carried out by the prefix's next start
 // (wineboot -r); the 9x family's restart file for a held file; the shared-library counts on the real
-// SharedDLLs key; the checked copy's drive in its message.
+// SharedDLLs key; the checked copy's drive in its message; one file by several names, and a file
+// replaced only while nobody holds it open (a restore's last step).
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -15,6 +16,7 @@
 
 #include "files/RestartFile.h"
 #include "platform/Disks.h"
+#include "platform/Files.h"
 #include "platform/System.h"
 #include "support/TempDir.h"
 #include "vorta/Exceptions.h"
@@ -65,6 +67,55 @@ TEST(WindowsDelete, AFileHeldWithoutSharingFailsWithTheSystemsText) {
   }
   open.Release();
   EXPECT_TRUE(fs::exists(fs::path(path)));
+}
+
+TEST(WindowsFileIdentity, TwoNamesOfOneFile) {
+  test::TempDir dir;
+  platform::FileSystem& files = platform::FileSystem::Default();
+  const std::u16string file = dir.Write(u"databáze.fdb", "data");
+  const std::u16string other = dir.Write(u"jiná.fdb", "data");
+  const std::u16string hard = dir.File(u"tvrdý.fdb");
+  ASSERT_TRUE(CreateHardLinkW(W(hard), W(file), nullptr));
+  struct Case {
+    const char* name;
+    std::u16string second;
+    bool same;
+  };
+  const Case cases[] = {
+      {"itself", file, true},
+      {"another case", UpperCase(file), true},
+      {"another spelling", dir.File(u".\\databáze.fdb"), true},
+      {"a hard link", hard, true},
+      {"another file of the same content", other, false},
+      {"a missing file", dir.File(u"chybí.fdb"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(files.SameFile(file, c.second), c.same);
+    EXPECT_EQ(files.SameFile(c.second, file), c.same);
+  }
+}
+
+TEST(WindowsFileIdentity, ReplacedUnlessSomeoneHoldsIt) {
+  test::TempDir dir;
+  platform::FileSystem& files = platform::FileSystem::Default();
+  using Replacement = platform::FileSystem::Replacement;
+  const std::u16string target = dir.Write(u"databáze.fdb", "stará");
+  const std::u16string work = dir.Write(u"obnovená.fdb", "nová");
+  {
+    HeldOpen held(target);
+    ASSERT_TRUE(held.Held());
+    EXPECT_EQ(files.ReplaceUnlessInUse(work, target), Replacement::InUse);
+  }
+  EXPECT_EQ(Content(target), "stará");
+  EXPECT_EQ(Content(work), "nová");
+  EXPECT_EQ(files.ReplaceUnlessInUse(work, target), Replacement::Done);
+  EXPECT_EQ(Content(target), "nová");
+  EXPECT_FALSE(fs::exists(fs::path(work)));
+  const std::u16string fresh = dir.Write(u"další.fdb", "další");
+  EXPECT_EQ(files.ReplaceUnlessInUse(fresh, dir.File(u"nová.fdb")), Replacement::Done);
+  EXPECT_EQ(files.ReplaceUnlessInUse(dir.File(u"chybí.fdb"), target), Replacement::Failed);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 class FixedFreeSpace final : public platform::Disks {
