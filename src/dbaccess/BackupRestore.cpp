@@ -324,8 +324,8 @@ struct BackupTarget {
   }
   void Commit() const {
     if (!ours || work == target || Files().MoveReplacing(work, target)) return;
-    const std::u16string reason = platform::Use<platform::SystemErrors>().Text(
-        platform::Use<platform::SystemErrors>().LastError());
+    platform::SystemErrors& errors = platform::Use<platform::SystemErrors>();
+    const std::u16string reason = errors.Text(errors.LastError());
     Discard();
     throw IBX::EIBClientError(u"Novou zálohu se nepodařilo přesunout na místo \"" + target + u"\" (" + reason +
                               u"); původní soubor zůstal beze změny");

@@ -109,7 +109,7 @@ std::optional<std::u16string> WorkingPassword(const ServerOptions& o) {
       return password;
     } catch (const vorta::IBX::EIBError& e) {
       // Any other failure is the command's: a server that does not answer is waited for once (the
-      // client's connect time-out), not again by the work that would follow.
+      // client's ConnectionTimeout), not once more by the work that would follow.
       if (e.IBErrorCode() != isc_login) throw;
       if (attempt == 3) {
         PrintError(u"Server odmítl přihlášení.");
