@@ -242,7 +242,8 @@ TEST(PosixSpecialFiles, TheRestartFileDoesNotMoveThem) {
   EXPECT_EQ(restart.Read(), left.SaveToBytes(TTextEncoding::Ansi)) << "the refused lines stay";
   EXPECT_EQ(Content(tree.Path("starý.dll")), "new");
   EXPECT_EQ(fs::read_symlink(fs::path(tree.Path("odkaz.dll"))), fs::path("kamkoli"));
-  if (!deviceMade) GTEST_SKIP() << "the device line was left out: making a device node needs root";
+  if (!deviceMade) GTEST_SKIP() << "the device line was left out: making a device node was refused (it needs root, and a "
+                                "file system and container that allow devices)";
 }
 
 TEST(PosixSpecialFiles, HaveNoContentOrSize) {
