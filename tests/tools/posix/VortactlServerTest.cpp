@@ -223,9 +223,7 @@ TEST_F(VortactlServer, CtrlCDuringABackupIsACancel) {
   }
 }
 
-// A server that answers nothing (frozen) is waited for once, the client's connection time-out (here
-// shortened to 5 s in the client's configuration), not once more for the work. Each attempt to attach
-// leaves one connection in the frozen server's queue of connections it has not taken yet.
+// The commands against a server of the test's own, which a test freezes or kills.
 class VortactlPrivateServer : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -242,6 +240,9 @@ class VortactlPrivateServer : public ::testing::Test {
   test::DatabaseFolder folder;
 };
 
+// A server that answers nothing (frozen) is waited for once, the client's connection time-out (here
+// shortened to 5 s in the client's configuration), not once more for the work. Each attempt to attach
+// leaves one connection in the frozen server's queue of connections it has not taken yet.
 TEST_F(VortactlPrivateServer, AFrozenServerIsAttachedToOnce) {
   const std::u16string database = folder.File(u"zamrzlá.fdb");
   CreateDatabase(server.ServerName() + database, 10);
