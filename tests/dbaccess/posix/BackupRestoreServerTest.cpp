@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "dbaccess/ServiceLogin.h"
+#include "dbaccess/posix/ServerDatabases.h"
 #include "support/FirebirdServer.h"
 #include "support/PrivateFirebirdServer.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TextDatabase.h"
 #include "vorta/SpecDBFunc.h"
 #include "vorta/Text.h"
 
@@ -34,69 +36,15 @@ constexpr std::int32_t isc_login = 335544472;
 
 fs::path Path(const std::u16string& name) { return fs::path(ToUtf8(name)); }
 
-void Login(IBX::TIBDatabase& db) {
-  db.Params().SetValue(u"user_name", FirebirdServer::User());
-  db.Params().SetValue(u"password", FirebirdServer::Password());
-  db.Params().Add(u"lc_ctype=UTF8");
-}
+using test::WorkFilesIn;
 
-// A database with Czech texts in rows rows.
-void CreateDatabase(const std::u16string& remote, int rows) {
-  IBX::TIBDatabase db;
-  Login(db);
-  db.SetDatabaseName(remote);
-  db.CreateDatabase();
-  db.ExecuteImmediate(u"create table texty (id integer not null primary key, text varchar(200) character set utf8)");
-  db.ExecuteImmediate(u"execute block as declare i integer = 0; begin while (i < " + IntToStr(rows) +
-                      u") do begin insert into texty values (:i, 'Příliš žluťoučký kůň úpěl ďábelské ódy ' || :i); "
-                      u"i = i + 1; end end");
-  for (int t = 0; t < 20; ++t) {  // tables enough for some lines of verbose output
-    db.ExecuteImmediate(u"create table tabulka_" + IntToStr(t) + u" (id integer, popis varchar(20))");
-  }
-  db.Close();
-}
-
-// What the database holds: the row count and the last row's text.
-std::u16string Contents(const std::u16string& remote) {
-  IBX::TIBDatabase db;
-  Login(db);
-  db.SetDatabaseName(remote);
-  db.Open();
-  const std::u16string result = db.QueryString(u"select cast(count(*) as varchar(20)) from texty") + u"|" +
-                                db.QueryString(u"select text from texty order by id desc rows 1");
-  db.Close();
-  return result;
-}
+void Login(IBX::TIBDatabase& db) { test::LoginInUtf8(db); }
+void CreateDatabase(const std::u16string& remote, int rows) { test::CreateTextDatabase(remote, rows); }
+std::u16string Contents(const std::u16string& remote) { return test::TextDatabaseContents(remote); }
 
 std::string FileText(const std::u16string& path) {
   std::ifstream in(Path(path), std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The work files of runs (a backup's beside an existing file, a restore's beside its target) left in
-// a folder: none may outlive its run.
-std::vector<std::string> WorkFilesIn(const test::DatabaseFolder& folder) {
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(folder.Dir().Path())) {
-    const std::string name = entry.path().filename().string();
-    if (name.find(".zaloha-") != std::string::npos || name.find(".obnova") != std::string::npos) left.push_back(name);
-  }
-  return left;
-}
-
-// The server's own tool (the password through the environment, never the command line).
-void Gfix(const std::string& arguments, const std::u16string& remote) {
-  setenv("ISC_USER", ToUtf8(FirebirdServer::User()).c_str(), 1);
-  setenv("ISC_PASSWORD", ToUtf8(FirebirdServer::Password()).c_str(), 1);
-  const std::string command = "gfix " + arguments + " '" + ToUtf8(remote) + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[256];
-  while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  const int rc = pipe ? pclose(pipe) : -1;
-  unsetenv("ISC_PASSWORD");
-  unsetenv("ISC_USER");
-  ASSERT_EQ(rc, 0) << command << ": " << output;
 }
 
 class BackupRestoreServer : public ::testing::Test {
@@ -228,7 +176,7 @@ TEST_F(BackupRestoreServer, AFailedBackupLeavesEveryExistingFileAsItWas) {
   const std::u16string sourceContents = Contents(Remote(source));
   const std::u16string down = folder.File(u"vypnutá.fdb");
   CreateDatabase(Remote(down), 5);
-  Gfix("-shut full -force 0", Remote(down));
+  ASSERT_EQ(test::Gfix("-shut full -force 0", Remote(down)), "");
   // a folder the server may not write, holding an older backup
   const fs::path locked = folder.Dir().Path() / "zamčená";
   fs::create_directory(locked);

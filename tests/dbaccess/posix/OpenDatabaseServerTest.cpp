@@ -239,20 +239,9 @@ class OpeningDatabase : public ::testing::Test {
   std::u16string OnShared(const std::u16string& path) const { return FirebirdServer::ServerName() + path; }
   std::u16string OnPrivate(const std::u16string& path) const { return server->ServerName() + path; }
 
-  // The server's own tool on the private server (the password through the environment, never the
-  // command line).
+  // The server's own tool on the private server.
   void Gfix(const std::string& arguments, const std::u16string& path) {
-    setenv("ISC_USER", ToUtf8(FirebirdServer::User()).c_str(), 1);
-    setenv("ISC_PASSWORD", ToUtf8(FirebirdServer::Password()).c_str(), 1);
-    const std::string command = "gfix " + arguments + " '" + ToUtf8(OnPrivate(path)) + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[256];
-    while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int rc = pipe ? pclose(pipe) : -1;
-    unsetenv("ISC_PASSWORD");
-    unsetenv("ISC_USER");
-    ASSERT_EQ(rc, 0) << command << ": " << output;
+    ASSERT_EQ(test::Gfix(arguments, OnPrivate(path)), "");
   }
 
   // What the server says when a connection is opened as TryConnectDB opens it, without any repair.

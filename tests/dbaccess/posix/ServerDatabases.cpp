@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -224,6 +226,20 @@ std::u16string CheckReport(const std::u16string& serverName, const std::u16strin
     report += e.Message();
   }
   return report;
+}
+
+std::string Gfix(const std::string& arguments, const std::u16string& remote) {
+  setenv("ISC_USER", ToUtf8(FirebirdServer::User()).c_str(), 1);
+  setenv("ISC_PASSWORD", ToUtf8(FirebirdServer::Password()).c_str(), 1);
+  const std::string command = "gfix " + arguments + " '" + ToUtf8(remote) + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[256];
+  while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int rc = pipe ? pclose(pipe) : -1;
+  unsetenv("ISC_PASSWORD");
+  unsetenv("ISC_USER");
+  return rc == 0 ? std::string() : command + ": " + output;
 }
 
 }  // namespace vorta::test

@@ -48,6 +48,11 @@ std::uint32_t DamageFirstRecord(const std::u16string& path, const RecordPages& p
 // transaction inventory pages, which the server writes for every attachment and transaction.
 std::string ContentPages(const std::u16string& path, std::uint32_t pageSize = 8192);
 
+// Runs the server's own tool gfix with the arguments on the database (server name + path), the
+// password through the environment, never the command line. Empty when it succeeded, else the command
+// and what it printed.
+std::string Gfix(const std::string& arguments, const std::u16string& remote);
+
 // The server's report of a check of the database with the options (the lines it writes).
 std::u16string CheckReport(const std::u16string& serverName, const std::u16string& path, IBX::TValidateOptions options);
 

@@ -23,6 +23,7 @@
 
 #include "support/FirebirdServer.h"
 #include "support/PrivateFirebirdServer.h"
+#include "support/TextDatabase.h"
 #include "vorta/IBX.h"
 #include "vorta/SpecDBFunc.h"
 #include "vorta/Text.h"
@@ -115,43 +116,10 @@ class Vortactl {
   int code_ = -1;
 };
 
-void Login(IBX::TIBDatabase& db) {
-  db.Params().SetValue(u"user_name", FirebirdServer::User());
-  db.Params().SetValue(u"password", FirebirdServer::Password());
-  db.Params().Add(u"lc_ctype=UTF8");
-}
+using test::WorkFilesIn;
 
-void CreateDatabase(const std::u16string& remote, int rows) {
-  IBX::TIBDatabase db;
-  Login(db);
-  db.SetDatabaseName(remote);
-  db.CreateDatabase();
-  db.ExecuteImmediate(u"create table texty (id integer not null primary key, text varchar(200))");
-  db.ExecuteImmediate(u"execute block as declare i integer = 0; begin while (i < " + IntToStr(rows) +
-                      u") do begin insert into texty values (:i, 'Příliš žluťoučký kůň úpěl ďábelské ódy ' || :i); "
-                      u"i = i + 1; end end");
-  db.Close();
-}
-
-std::u16string Contents(const std::u16string& remote) {
-  IBX::TIBDatabase db;
-  Login(db);
-  db.SetDatabaseName(remote);
-  db.Open();
-  const std::u16string result = db.QueryString(u"select cast(count(*) as varchar(20)) from texty") + u"|" +
-                                db.QueryString(u"select text from texty order by id desc rows 1");
-  db.Close();
-  return result;
-}
-
-std::vector<std::string> WorkFilesIn(const test::DatabaseFolder& folder) {
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(folder.Dir().Path())) {
-    const std::string name = entry.path().filename().string();
-    if (name.find(".zaloha-") != std::string::npos || name.find(".obnova") != std::string::npos) left.push_back(name);
-  }
-  return left;
-}
+void CreateDatabase(const std::u16string& remote, int rows) { test::CreateTextDatabase(remote, rows); }
+std::u16string Contents(const std::u16string& remote) { return test::TextDatabaseContents(remote); }
 
 class VortactlServer : public ::testing::Test {
  protected:
