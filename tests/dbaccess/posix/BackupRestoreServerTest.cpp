@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "dbaccess/ServiceLogin.h"
-#include "dbaccess/posix/ServerDatabases.h"
 #include "support/FirebirdServer.h"
 #include "support/PrivateFirebirdServer.h"
 #include "support/ScriptedUserInterface.h"
@@ -174,9 +173,8 @@ TEST_F(BackupRestoreServer, AFailedBackupLeavesEveryExistingFileAsItWas) {
   const std::u16string source = folder.File(u"zdroj.fdb");
   CreateDatabase(Remote(source), 40);
   const std::u16string sourceContents = Contents(Remote(source));
-  const std::u16string down = folder.File(u"vypnutá.fdb");
-  CreateDatabase(Remote(down), 5);
-  ASSERT_EQ(test::Gfix("-shut full -force 0", Remote(down)), "");
+  const std::u16string notADatabase = folder.File(u"text.fdb");
+  std::ofstream(Path(notADatabase), std::ios::binary) << "žádná databáze\n";
   // a folder the server may not write, holding an older backup
   const fs::path locked = folder.Dir().Path() / "zamčená";
   fs::create_directory(locked);
@@ -194,7 +192,7 @@ TEST_F(BackupRestoreServer, AFailedBackupLeavesEveryExistingFileAsItWas) {
   };
   const Case cases[] = {
       {"a database that does not exist", folder.File(u"překlep.fdb"), folder.File(u"stará.fbk"), false},
-      {"a database in shutdown", down, folder.File(u"stará.fbk"), false},
+      {"a file that is no database", notADatabase, folder.File(u"stará.fbk"), false},
       {"a backup file the server may not write", source, lockedBackup, false},
       {"the database itself", source, source, true},
       {"the database by a link", source, link, true},
