@@ -320,7 +320,7 @@ struct BackupTarget {
     ours = true;
   }
   void Discard() const {
-    if (ours && Exists(work)) Files().RemoveFile(work);
+    if (ours) Files().RemoveFile(work);  // none there (the server wrote nothing) is no failure here
   }
   void Commit() const {
     if (!ours || work == target || Files().MoveReplacing(work, target)) return;
@@ -446,7 +446,7 @@ struct RestoreTarget {
     if (safe) work = detail::UnusedNameBeside(database, u"obnova");
   }
   void Discard() const {
-    if (safe && Exists(work)) Files().RemoveFile(work);
+    if (safe) Files().RemoveFile(work);
   }
   void Commit() const {
     if (!safe) return;

@@ -352,9 +352,8 @@ class Win32FileSystem final : public FileSystem {
   }
 
  private:
-  static bool InUse(const std::u16string& path) {
-    UniqueFile file(::CreateFileW(W(path), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    const DWORD error = file ? ERROR_SUCCESS : ::GetLastError();
+  bool InUse(const std::u16string& path) {
+    const std::uint32_t error = ProbeOpenForReading(path);
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
   }
 
