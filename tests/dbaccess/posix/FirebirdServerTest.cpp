@@ -27,6 +27,7 @@ constexpr std::int32_t isc_unavailable = 335544375;
 constexpr std::int32_t isc_no_dup = 335544349;
 constexpr std::int32_t isc_db_corrupt = 335544335;
 constexpr std::int32_t isc_corrupt = 335544404;
+constexpr std::int32_t isc_net_read_err = 335544726;
 
 class FirebirdTest : public ::testing::Test {
  protected:
@@ -359,8 +360,9 @@ TEST_F(RestoreTest, ARunWithoutOutputReadsNothing) {
   EXPECT_FALSE(validation.Completed());
 }
 
-// The server writes nothing about a cut backup file: the output stops, and only the missing closing
-// line tells the run from a complete one.
+// The server writes no error about a cut backup file: the output stops (now and then the server ends
+// the service's connection instead), and only the missing closing line tells the run from a complete
+// one.
 TEST_F(RestoreTest, ACutBackupEndsWithoutTheClosingLine) {
   const std::u16string backup = MakeBackup();
   const std::string bytes = folder.Dir().Read(u"zdroj.fbk");
@@ -370,10 +372,19 @@ TEST_F(RestoreTest, ACutBackupEndsWithoutTheClosingLine) {
   RestoreService restore;
   Prepare(restore);
   const Run run = Restore(restore, cut, u"useknuta.fdb");
-  EXPECT_EQ(run.readError, 0) << "the server reports nothing";
   EXPECT_GT(run.lines, 0);
   EXPECT_FALSE(run.completed);
-  EXPECT_FALSE(restore.IsServiceRunning());
+  if (run.readError == 0) {
+    EXPECT_FALSE(restore.IsServiceRunning());
+  } else {
+    EXPECT_EQ(run.readError, isc_net_read_err) << "no error but a lost connection";
+    try {
+      restore.Detach();
+    } catch (const EIBError&) {
+      // the connection is gone; the object is detached all the same
+    }
+    EXPECT_FALSE(restore.Active());
+  }
 
   // The same object, restarted with the whole backup, completes: the start resets what a run says.
   const Run whole = Restore(restore, backup, u"cela.fdb");
