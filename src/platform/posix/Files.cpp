@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "core/FileNameBytes.h"
@@ -119,11 +120,15 @@ std::uint32_t MapAttributes(int at, const char* relative, const std::string& pat
   return a == 0 ? faNormal : a;
 }
 
+// A time whose year the C library cannot hold (some file systems keep any 64-bit time) is the year 0 or
+// the greatest year: a date-time takes it as the nearer of its limits.
 LocalTime ToLocal(const timespec& t) {
   tm local{};
-  localtime_r(&t.tv_sec, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-          local.tm_min,         local.tm_sec > 59 ? 59 : local.tm_sec, static_cast<int>(t.tv_nsec / 1'000'000)};
+  constexpr int kGreatestYear = std::numeric_limits<int>::max();
+  if (!localtime_r(&t.tv_sec, &local)) return t.tv_sec < 0 ? LocalTime{} : LocalTime{kGreatestYear, 12, 31, 23, 59, 59, 999};
+  const std::int64_t year = std::int64_t{local.tm_year} + 1900;
+  return {static_cast<int>(std::min<std::int64_t>(year, kGreatestYear)), local.tm_mon + 1, local.tm_mday, local.tm_hour,
+          local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec, static_cast<int>(t.tv_nsec / 1'000'000)};
 }
 
 // The zone's rule for that date decides daylight saving time, as localtime_r does the other way.
@@ -145,9 +150,17 @@ bool ToTimespec(const LocalTime& t, timespec& result) {
   return true;
 }
 
+// As a FILETIME, within what Windows can take of one: a time before 1601 is 0, one after the year 30828
+// the greatest (0x7FFFFFFFFFFFFFFF).
 std::uint64_t ToFileTime(const timespec& t) {
   constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
-  return static_cast<std::uint64_t>((t.tv_sec + kSecondsFrom1601To1970) * 10'000'000 + t.tv_nsec / 100);
+  constexpr std::int64_t kTicksPerSecond = 10'000'000;
+  constexpr std::int64_t kGreatest = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kLastSecond = kGreatest / kTicksPerSecond - kSecondsFrom1601To1970;
+  const std::int64_t seconds = t.tv_sec;
+  if (seconds < -kSecondsFrom1601To1970) return 0;
+  if (seconds >= kLastSecond) return kGreatest;
+  return static_cast<std::uint64_t>((seconds + kSecondsFrom1601To1970) * kTicksPerSecond + t.tv_nsec / 100);
 }
 
 // Fills an entry from lstat (and stat of a link's target); false when the entry vanished. In a folder
