@@ -62,7 +62,15 @@ set(cases
   "backup a.fdb b.fbk --protocol ipx|2|err|neznámý protokol „ipx“ (tcp, local)"
   "backup a.fdb b.fbk --server|2|err|volba „--server“ potřebuje hodnotu"
   "restore --help|0|out|--protocol"
+  "regstr HKEY_LOCAL_MACHNE Software|2|err|neznámý kořenový klíč „HKEY_LOCAL_MACHNE“ (HKEY_CLASSES_ROOT"
 )
+if(NOT WINDOWS)
+  list(APPEND cases
+    # A relative folder takes the platform's delimiter.
+    "conninfo Kalos nic|1|err|\"nic/Kalos.ini\""
+    "browse|1|err|Dialog pro výběr složky je jen ve Windows."
+  )
+endif()
 
 set(failures)
 foreach(case IN LISTS cases)
@@ -93,6 +101,15 @@ execute_process(COMMAND ${EMULATOR} ${VORTACTL} week 5.3.2024 OUTPUT_FILE /dev/f
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc STREQUAL "1" OR NOT err MATCHES "zápis na standardní výstup selhal")
   list(APPEND failures "vortactl week 5.3.2024 >/dev/full: exit ${rc} (want 1)\n  stderr: ${err}")
+endif()
+
+# Progress to a pipe is a line per step, never a bar redrawn with carriage returns, and a failure's
+# message starts a line of its own.
+file(WRITE ${WORK_DIR}/zdroj.txt "ahoj")
+execute_process(COMMAND ${EMULATOR} ${VORTACTL} copy ${WORK_DIR}/zdroj.txt ${WORK_DIR}/zdroj.txt/x
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc STREQUAL "1" OR err MATCHES "\r" OR err MATCHES "\\[" OR NOT err MATCHES "^0 %\nvortactl copy: nepodařilo se")
+  list(APPEND failures "vortactl copy into a file's path 2>pipe: exit ${rc} (want 1)\n  stderr: ${err}")
 endif()
 
 if(failures)

@@ -1,5 +1,6 @@
 // vortactl's arguments: CLI11 holds them as UTF-8; the commands take them as UTF-16.
 #include "Commands.h"
+#include "vorta/FileRoutines.h"
 
 #include "vorta/Text.h"
 
@@ -89,6 +90,16 @@ ArgList AddArguments(CLI::App& command, const std::string& name, const std::stri
   CLI::Option* option = command.add_option(name, *values, description)->type_name("");
   if (presence == Required) option->required();
   return ArgList(values);
+}
+
+std::u16string FolderArgument(const std::u16string& folder) {
+#ifdef _WIN32
+  return vorta::FileRoutines::GetLocalPathWithDelimitorExt(folder);
+#else
+  // The library's helper adds "\\" to a folder that does not begin with "/": a relative one here.
+  if (folder.empty() || folder.back() == u'/') return folder;
+  return folder + u'/';
+#endif
 }
 
 }  // namespace vortactl

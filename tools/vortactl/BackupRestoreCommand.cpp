@@ -75,13 +75,10 @@ int Run(const ServerOptions& o, const std::u16string& from, const std::u16string
   // Kept to the end of the program: a further Ctrl+C while the cancelled run cleans up, or while the
   // command ends, must not kill it half-way (a work file would stay) nor change its exit code.
   std::signal(SIGINT, &OnInterrupt);
-  bool drawn = false;
   vorta::TShowProgressFunc progress = [&](std::int32_t p, const std::u16string& text) {
     if (p >= 0) {
       DrawProgress(p, text);
-      drawn = true;
     } else if (p == -5) {
-      EndProgress();
       PrintError(text);
     }
     return !gInterrupted.load();
@@ -93,7 +90,6 @@ int Run(const ServerOptions& o, const std::u16string& from, const std::u16string
                                                             progress, false, count)
                 : vorta::SpecDBFunc::CreateBackupDBNew(o.server, from, to, o.user, *password, u"", o.protocol,
                                                        progress, count);
-    if (drawn) EndProgress();
     if (done) {
       DrawProgress(100, restore ? u"Import databáze" : u"Export databáze");
       EndProgress();
@@ -107,7 +103,6 @@ int Run(const ServerOptions& o, const std::u16string& from, const std::u16string
       code = kFailed;
     }
   } catch (const std::exception& e) {
-    if (drawn) EndProgress();
     if (gInterrupted) {
       // The cancel breaks the run in the middle of a reply now and then (an interrupted wait, the
       // server's "connection shutdown"); the library has removed what the run wrote, as after any cancel.

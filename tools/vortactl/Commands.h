@@ -108,14 +108,19 @@ ArgList AddArguments(CLI::App& command, const std::string& name, const std::stri
 // A command-line argument (UTF-8 as CLI11 holds it) as UTF-16.
 std::u16string ArgumentText(const std::string& argument);
 
+// A folder typed on the command line, ending with the platform's delimiter ("\\" on Windows, "/"
+// elsewhere), for the routines that append a file name to a folder as given.
+std::u16string FolderArgument(const std::u16string& folder);
+
 // ---- Output ----------------------------------------------------------------------------------------------
 // Standard output and standard error: UTF-16 through the console on a Windows console, UTF-8 bytes
 // otherwise. A failed write is remembered: the program then fails (OutputFailed).
 void Print(std::u16string_view text);
 void PrintLine(std::u16string_view text);
 void PrintError(std::u16string_view line);  // one line on standard error
-// A progress bar on standard error, redrawn in place: "Export databáze [#####        ]  45 %"; the
-// caption may be empty. EndProgress ends its line.
+// Progress on standard error. On a terminal a bar redrawn in place: "Export databáze [#####     ]  45 %"
+// (the caption may be empty); EndProgress ends its line, and so does any PrintError before its message.
+// To a file or a pipe no bar: a line "Export databáze 45 %" whenever the tenth or the caption changes.
 void DrawProgress(std::int32_t percent, std::u16string_view caption = {});
 void EndProgress();
 // The failures of a command that goes on after each: "vortactl copy: nepodařilo se (2):" and one

@@ -51,9 +51,9 @@ int ConnInfo(const Arg& application, const Arg& folderArg) {
   g::TInstAplikace app = g::iaNedef;
   ParseApplication(application.Text(), app);  // checked when the arguments were read
   // The library joins the folder and the file name as given; a folder typed in the shell rarely ends
-  // with a delimiter, so one is added here.
+  // with a delimiter, so the platform's is added here.
   const std::u16string folder =
-      folderArg.Given() ? vorta::FileRoutines::GetLocalPathWithDelimitorExt(folderArg.Text()) : std::u16string();
+      folderArg.Given() ? FolderArgument(folderArg.Text()) : std::u16string();
   const vorta::SpecDBFunc::TConnectInfo info = vorta::SpecDBFunc::getConnectInfo(app, folder);
   PrintLine(u"Soubor: " + (folder.empty() ? vorta::SpecDBFunc::GetAppPath() : folder) +
             std::u16string(g::InstAplikaceStr[app]) + u".ini");

@@ -31,18 +31,17 @@ int Copy(const std::u16string& from, const std::u16string& to, bool tree) {
             failures.push_back(aText);
             return true;
           });
-      EndProgress();
     } else {
       const vorta::TSearchRec found = fr::FRGetSearchRec(source);
       if (fr::FRIsDirectory(target)) target = fr::GetLocalPathWithDelimitorExt(target) + found.Name;
       DrawProgress(0);
       fr::FRAttribCopyFileCheck(source.c_str(), target.c_str(), static_cast<std::uint32_t>(found.Attr));
       DrawProgress(100);
-      EndProgress();
     }
   } catch (const vorta::Exception& e) {
     failures.push_back(e.Message());
   }
+  EndProgress();
   if (failures.empty()) return kDone;
   PrintFailures(u"vortactl copy", failures);
   return kFailed;

@@ -6,6 +6,7 @@
 //   vortactl --version                     the program's and the library's version, exit 0
 //   an unknown command or argument, a missing or bad value: named on standard error, exit 2
 //   exit codes: 0 done, 1 failed, 2 usage, 3 cancelled (commands that can be cancelled)
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <map>
@@ -42,10 +43,45 @@ std::u16string VersionText() {
          u")";
 }
 
+// CLI11's formatter pads the name column by bytes, so every Czech letter (two bytes in UTF-8) would
+// shift its line's description to the left: this one pads by characters.
+class Formatter : public CLI::Formatter {
+ public:
+  std::string make_option(const CLI::Option* option, bool positional) const override {
+    return Line(make_option_name(option, positional) + make_option_opts(option), make_option_desc(option));
+  }
+  std::string make_subcommand(const CLI::App* command) const override {
+    return Line(command->get_display_name(true), command->get_description());
+  }
+
+ private:
+  static std::size_t Characters(const std::string& utf8) {
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  }
+
+  std::string Line(const std::string& name, const std::string& description) const {
+    std::string line = "  " + name;
+    if (!description.empty()) {
+      const std::size_t shown = Characters(line);
+      if (shown >= column_width_) {
+        line += "\n" + std::string(column_width_, ' ');
+      } else {
+        line.append(column_width_ - shown, ' ');
+      }
+      for (const char c : description) {
+        line += c;
+        if (c == '\n') line.append(column_width_, ' ');
+      }
+    }
+    return line + "\n";
+  }
+};
+
 class Cli {
  public:
   Cli() : app_("Ukázkový hostitel knihovny vorta: spouští její rutiny z příkazové řádky.", "vortactl") {
-    auto formatter = std::make_shared<CLI::Formatter>();
+    auto formatter = std::make_shared<Formatter>();
     formatter->label("Usage", "Použití");
     formatter->label("OPTIONS", "VOLBY");
     formatter->label("Options", "Volby");

@@ -58,7 +58,7 @@ int Connect(const Arg& application, const Arg& folderArg, const std::u16string& 
   vorta::GlobDefs::TInstAplikace app{};
   ParseApplication(application.Text(), app);
   const std::u16string folder =
-      folderArg.Given() ? vorta::FileRoutines::GetLocalPathWithDelimitorExt(folderArg.Text()) : std::u16string();
+      folderArg.Given() ? FolderArgument(folderArg.Text()) : std::u16string();
   const sdb::TConnectInfo info = sdb::getConnectInfo(app, folder);
   const std::u16string database =
       info.ServerName + vorta::FileRoutines::GetLocalPathWithDelimitorExt(info.AliasName) + u"CISELNIKY.FDB";

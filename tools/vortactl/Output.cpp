@@ -1,7 +1,8 @@
 // vortactl's output. On a Windows console text goes as UTF-16 through the console (WriteConsoleW), so
 // Czech letters show whatever the console's code page; to a file or a pipe, and on Linux, as UTF-8.
 // The first failed write to standard output is remembered: a program whose output was lost (a full
-// disk, a closed pipe) must not report success.
+// disk, a closed pipe) must not report success. A progress bar is drawn in place only on a terminal;
+// to a file or a pipe the progress is a line per tenth, so that a log stays readable.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +13,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace vortactl {
@@ -19,6 +22,11 @@ namespace {
 
 std::uint32_t g_outputError = 0;  // the system's code of the first failed write to standard output
 bool g_outputFailed = false;
+
+// The progress shown: a bar's line on the terminal not yet ended; what the last logged line said.
+bool g_barOpen = false;
+int g_loggedTenth = -1;
+std::u16string g_loggedCaption;
 
 std::uint32_t LastSystemError() {
 #ifdef _WIN32
@@ -44,6 +52,14 @@ HANDLE ConsoleOf(FILE* stream) {
   return handle;
 }
 #endif
+
+bool IsTerminal(FILE* stream) {
+#ifdef _WIN32
+  return ConsoleOf(stream) != nullptr;
+#else
+  return ::isatty(::fileno(stream)) == 1;
+#endif
+}
 
 // False when the write failed.
 bool Write(FILE* stream, std::u16string_view text) {
@@ -75,25 +91,41 @@ void PrintLine(std::u16string_view text) {
 }
 
 void PrintError(std::u16string_view line) {
+  // A message starts a line of its own, never at the end of a bar.
+  EndProgress();
   // Nothing is left to tell a failed write to standard error to.
   Write(stderr, std::u16string(line) + u"\n");
   std::fflush(stderr);
 }
 
 void DrawProgress(std::int32_t percent, std::u16string_view caption) {
-  constexpr int kWidth = 40;
   const int shown = percent < 0 ? 0 : (percent > 100 ? 100 : static_cast<int>(percent));
-  const int filled = shown * kWidth / 100;
-  std::u16string line = u"\r";
-  if (!caption.empty()) line.append(caption).append(u" ");
-  line.append(u"[").append(static_cast<std::size_t>(filled), u'#').append(static_cast<std::size_t>(kWidth - filled), u' ');
   const std::u16string number = vorta::IntToStr(shown);
-  line.append(u"] ").append(3 - number.size(), u' ').append(number).append(u" %");
+  std::u16string line;
+  if (IsTerminal(stderr)) {
+    constexpr int kWidth = 40;
+    const int filled = shown * kWidth / 100;
+    line = u"\r";
+    if (!caption.empty()) line.append(caption).append(u" ");
+    line.append(u"[").append(static_cast<std::size_t>(filled), u'#').append(static_cast<std::size_t>(kWidth - filled), u' ');
+    line.append(u"] ").append(3 - number.size(), u' ').append(number).append(u" %");
+    g_barOpen = true;
+  } else {
+    if (shown / 10 == g_loggedTenth && caption == g_loggedCaption) return;
+    g_loggedTenth = shown / 10;
+    g_loggedCaption = caption;
+    if (!caption.empty()) line.append(caption).append(u" ");
+    line.append(number).append(u" %\n");
+  }
   Write(stderr, line);
   std::fflush(stderr);
 }
 
 void EndProgress() {
+  g_loggedTenth = -1;
+  g_loggedCaption.clear();
+  if (!g_barOpen) return;
+  g_barOpen = false;
   Write(stderr, u"\n");
   std::fflush(stderr);
 }
