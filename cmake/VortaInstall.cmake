@@ -35,9 +35,16 @@ install(FILES ${PROJECT_BINARY_DIR}/package/vortaConfig.cmake ${PROJECT_BINARY_D
         DESTINATION ${VORTA_CMAKE_INSTALL_DIR})
 
 file(RELATIVE_PATH VORTA_PC_PREFIX_FROM_PCFILEDIR /prefix/${VORTA_PKGCONFIG_INSTALL_DIR} /prefix)
-set(VORTA_PC_EXTRA_LIBS "")
+# The C++ standard is no flag of the file: a host chooses C++20 or later itself (the headers say so
+# when it is older). On Windows the import library is named by its path, so that a host that links
+# with -static (which looks for no .dll.a under -l) still finds it.
+if(WIN32)
+  set(VORTA_PC_LIBS "\${libdir}/libvorta.dll.a")
+else()
+  set(VORTA_PC_LIBS "-L\${libdir} -lvorta")
+endif()
 if(VORTA_RUNTIME_DLLS)
-  set(VORTA_PC_EXTRA_LIBS " -shared-libgcc")  # as vorta::vorta asks (cmake/VortaRuntime.cmake)
+  string(APPEND VORTA_PC_LIBS " -shared-libgcc")  # as vorta::vorta asks (cmake/VortaRuntime.cmake)
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vorta.pc.in ${PROJECT_BINARY_DIR}/package/vorta.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/package/vorta.pc DESTINATION ${VORTA_PKGCONFIG_INSTALL_DIR})

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "vorta/Export.h"  // stops a host older than C++20 with a clear message
+
 namespace vorta {
 
 // A progress report: aProc is a percentage, or a negative code on message lines (each caller says which).

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <type_traits>
 
+#include "vorta/Export.h"  // stops a host older than C++20 with a clear message
+
 namespace vorta {
 
 template <class Enum, class Bits = std::uint8_t>

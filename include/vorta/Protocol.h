@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "vorta/Export.h"  // stops a host older than C++20 with a clear message
+
 namespace vorta {
 
 enum TProtocol : std::uint8_t { TCP = 0, SPX = 1, NamedPipe = 2, Local = 3 };

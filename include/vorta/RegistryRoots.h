@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "vorta/Export.h"  // stops a host older than C++20 with a clear message
+
 namespace vorta {
 
 using TRootKey = std::uintptr_t;

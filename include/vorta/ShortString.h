@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "vorta/Export.h"  // stops a host older than C++20 with a clear message
+
 namespace vorta {
 
 template <std::size_t Capacity>

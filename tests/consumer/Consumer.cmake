@@ -1,6 +1,6 @@
 # vorta consumed as a user consumes it (Consume.cmake does each step): installed into a temporary
 # prefix, then found by a small host with find_package (natively, and with the mingw toolchain, the
-# host run under Wine) and with pkg-config (natively); each installed header compiled alone; and the
+# host run under Wine) and with pkg-config (natively, and with the mingw compiler under Wine); each installed header compiled alone; and the
 # source tree taken into a host's build with add_subdirectory beside the host's own GoogleTest.
 set(consumer_work ${PROJECT_BINARY_DIR}/consumer)
 set(consumer_args -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DWORK_DIR=${consumer_work}
@@ -31,7 +31,9 @@ if(NOT WIN32 OR (CMAKE_TOOLCHAIN_FILE AND CMAKE_CROSSCOMPILING_EMULATOR))
   vorta_consumer_test(find_package FIXTURES_REQUIRED vorta_installed)
   vorta_consumer_test(find_package_too_new FIXTURES_REQUIRED vorta_installed)
 endif()
-if(NOT WIN32)
+if(NOT WIN32 OR CMAKE_CROSSCOMPILING_EMULATOR)
   vorta_consumer_test(pkg_config FIXTURES_REQUIRED vorta_installed)
+endif()
+if(NOT WIN32)
   vorta_consumer_test(subproject)
 endif()
