@@ -57,8 +57,8 @@ VORTA_API std::u16string LokalniCesta(const std::u16string& aCesta);
 // in the object's access list are replaced by one access-allowed entry that files and subfolders
 // inherit, placed after the other explicit entries and before the inherited ones, which stay as they
 // were; a protected or auto-inherited list stays so. True when the new list has been written; false
-// after any failure (an unknown account, an object that cannot be read or written), and then the
-// object's security is as it was. Nothing is shown or raised.
+// after any failure (an empty or unknown account, an object that cannot be read or written), and then
+// the object's security is as it was. Nothing is shown or raised.
 VORTA_API bool AddAccessRights(const std::u16string& aObjectName, const std::u16string& aAccount, bool aShare,
                                std::uint32_t aAccessMask);
 

@@ -12,6 +12,9 @@ namespace vorta::SitSdileni {
 
 bool AddAccessRights(const std::u16string& aObjectName, const std::u16string& aAccount, bool aShare,
                      std::uint32_t aAccessMask) {
+  // No account: the system's lookup would make something of "" (Wine: the built-in domain), and the
+  // rights would go to whoever that is.
+  if (aAccount.empty()) return false;
   const std::unique_ptr<platform::SecurityLibrary> security = platform::Use<platform::AccessControl>().Load();
   if (!security) return false;
   std::vector<std::uint8_t> sid;

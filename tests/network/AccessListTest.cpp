@@ -254,7 +254,7 @@ TEST_F(ShareRightsTest, FailuresWriteNothing) {
   const Case cases[] = {
       {"no library", u"DATA", u"Uzivatele", true, {"load"}},
       {"unknown account", u"DATA", u"Nikdo", false, {"load", "lookup", "free"}},
-      {"empty account", u"DATA", u"", false, {"load", "lookup", "free"}},
+      {"empty account", u"DATA", u"", false, {}},
       {"unknown domain", u"DATA", u"NEZNAMA\\Uzivatele", false, {"load", "lookup", "free"}},
       {"no such share", u"JINA", u"Uzivatele", false, {"load", "lookup", "read", "free"}},
   };

@@ -254,6 +254,7 @@ TEST_F(AccessRightsWindowsTest, FailuresLeaveTheSecurityAsItWas) {
     std::u16string object, account;
   };
   const Case cases[] = {
+      {folder, u""},  // no account: nothing is looked up (the system would find its built-in domain)
       {folder, u"Nikdo-Takovy"},
       {folder, u"NEZNAMA\\Users"},
       {folder, u"NEZNAMA\\"},
@@ -267,21 +268,6 @@ TEST_F(AccessRightsWindowsTest, FailuresLeaveTheSecurityAsItWas) {
     EXPECT_FALSE(AddAccessRights(c.object, c.account, false, kFull));
     EXPECT_EQ(FileDescriptor(folder), before);
     EXPECT_TRUE(WatchingLoader::daclsSet.empty());
-  }
-}
-
-// The empty account name is what the system's lookup makes of it (the built-in domain on Wine); the
-// Part's outcome, with the list whole.
-TEST_F(AccessRightsWindowsTest, EmptyAccountNameIsWhatTheLookupFinds) {
-  const Bytes sid = AccountSid(L"");
-  const Table old = FileEntries(folder);
-  const bool granted = AddAccessRights(folder, u"", false, kFull);
-  EXPECT_EQ(granted, !sid.empty());
-  if (granted) {
-    ASSERT_EQ(WatchingLoader::daclsSet.size(), 1u);
-    const Table written = SystemEntries(WatchingLoader::daclsSet[0].data());
-    ASSERT_EQ(written.size(), old.size() + 1);
-    EXPECT_EQ(written.back(), (Entry{0, 0x03, kFull, SidString(const_cast<std::uint8_t*>(sid.data()))}));
   }
 }
 
