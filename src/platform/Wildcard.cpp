@@ -12,10 +12,11 @@ namespace {
 bool Glob(std::u16string_view name, std::u16string_view pattern) {
   std::size_t n = 0, p = 0, starP = std::u16string_view::npos, starN = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
-      ++n, ++p;
-    } else if (p < pattern.size() && pattern[p] == u'*') {
+    // A star is a wildcard even where the name holds a "*" of its own (Linux names may).
+    if (p < pattern.size() && pattern[p] == u'*') {
       starP = p++, starN = n;
+    } else if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
+      ++n, ++p;
     } else if (starP != std::u16string_view::npos) {
       p = starP + 1, n = ++starN;
     } else {

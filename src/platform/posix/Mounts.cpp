@@ -54,9 +54,10 @@ std::string UnescapeHex(std::string_view name) {
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> fields;
   std::size_t at = 0;
-  while (at < line.size()) {
+  // One blank between fields; an empty field (a mount without a source) stays a field of its own.
+  while (at <= line.size()) {
     const std::size_t end = std::min(line.find(' ', at), line.size());
-    if (end > at) fields.push_back(line.substr(at, end - at));
+    fields.push_back(line.substr(at, end - at));
     at = end + 1;
   }
   return fields;

@@ -133,7 +133,8 @@ TEST(PosixMounts, TheLongestMountPointHoldingThePathAndTheLastOnIt) {
       "42 40 0:32 / /srv/data/sub rw - xfs /dev/sdb1 rw\n"
       "43 40 0:33 / /srv/data/sub rw - btrfs /dev/sdc1 rw\n"
       "broken line\n"
-      "44 27 0:34 / /mnt rw -\n";
+      "44 27 0:34 / /mnt rw -\n"
+      "45 27 0:35 / /bez-zdroje rw - tmpfs  rw\n";  // the kernel writes an empty source as an empty field
   struct Case {
     const char* path;
     const char* point;
@@ -149,6 +150,7 @@ TEST(PosixMounts, TheLongestMountPointHoldingThePathAndTheLastOnIt) {
       {"/srv/data x/a", "/srv/data x", "tmpfs", "tmpfs"},  // "\040" is a space
       {"/srv/data/sub/deeper", "/srv/data/sub", "btrfs", "/dev/sdc1"},
       {"/mnt/x", "/", "ext4", "/dev/vda"},  // a line without type and source is skipped
+      {"/bez-zdroje/a", "/bez-zdroje", "tmpfs", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
