@@ -88,6 +88,8 @@ bool FindMount(std::string_view mountInfo, const std::string& realPath, Mount& m
     while (separator < fields.size() && fields[separator] != "-") ++separator;
     if (separator + 2 >= fields.size()) continue;
     std::string point = UnescapeOctal(fields[4]);
+    // The kernel writes every mount point absolute; any other text is no mount line.
+    if (point.empty() || point[0] != '/') continue;
     if (!Holds(point, realPath) || (found && point.size() < mount.mountPoint.size())) continue;
     mount = {std::move(point), UnescapeOctal(fields[separator + 1]), UnescapeOctal(fields[separator + 2])};
     found = true;

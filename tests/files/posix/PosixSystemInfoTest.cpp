@@ -162,6 +162,8 @@ TEST(PosixMounts, TheLongestMountPointHoldingThePathAndTheLastOnIt) {
   }
   platform::Mount mount;
   EXPECT_FALSE(platform::FindMount("", "/", mount));
+  // A line without a mount point (two blanks) is no mount, not one that holds every path.
+  EXPECT_FALSE(platform::FindMount("46 27 0:36 /  rw - tmpfs x rw\n", "/a", mount));
 }
 
 TEST(PosixMounts, LabelsAsUdevListsThem) {
