@@ -1,6 +1,7 @@
 // The file-system facility: what the portable code needs of files and folders, in the library's
 // own words. Calls that can fail answer false (or nullptr, or 0) and leave the reason as the last
-// error, so that callers report it the way each routine promises.
+// error, so that callers report it the way each routine promises. A path holding U+0000 reaches no
+// system call: it is refused as an invalid name (platform/PathChecks.h).
 #pragma once
 
 #include <cstdint>

@@ -20,6 +20,10 @@ class SystemErrors {
   static SystemErrors& Default();
 };
 
+// The last error of a name the system cannot take at all: a path or file name holding U+0000, which
+// every call of the system would cut there (ERROR_INVALID_NAME, 123, on Windows; EINVAL elsewhere).
+std::uint32_t InvalidNameError();
+
 struct LocalTime {
   int year, month, day, hour, minute, second, millisecond;
 };

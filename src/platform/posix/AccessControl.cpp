@@ -3,6 +3,8 @@
 
 #include <cerrno>
 
+#include "platform/PathChecks.h"
+
 namespace vorta::platform {
 namespace {
 
@@ -17,8 +19,8 @@ class PosixAccessControl final : public AccessControl {
 }  // namespace
 
 AccessControl& AccessControl::Default() {
-  static PosixAccessControl control;
-  return control;
+  static const std::unique_ptr<AccessControl> control = CheckingPaths(std::make_unique<PosixAccessControl>());
+  return *control;
 }
 
 }  // namespace vorta::platform

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/PathChecks.h"
 #include "platform/posix/Handles.h"
 #include "platform/posix/Mounts.h"
 #include "platform/posix/NativePath.h"
@@ -83,8 +84,8 @@ class PosixDisks final : public Disks {
 }  // namespace
 
 Disks& Disks::Default() {
-  static PosixDisks disks;
-  return disks;
+  static const std::unique_ptr<Disks> disks = CheckingPaths(std::make_unique<PosixDisks>());
+  return *disks;
 }
 
 }  // namespace vorta::platform

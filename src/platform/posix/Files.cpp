@@ -31,6 +31,7 @@
 #include <string_view>
 
 #include "core/FileNameBytes.h"
+#include "platform/PathChecks.h"
 #include "platform/Wildcard.h"
 #include "platform/posix/NativePath.h"
 #include "platform/posix/Handles.h"
@@ -825,8 +826,8 @@ std::string NativePath(const std::u16string& path) { return Native(path); }
 std::u16string PathFromNative(std::string_view bytes) { return NameFromDisk(bytes); }
 
 FileSystem& FileSystem::Default() {
-  static PosixFileSystem files;
-  return files;
+  static const std::unique_ptr<FileSystem> files = CheckingPaths(std::make_unique<PosixFileSystem>());
+  return *files;
 }
 
 }  // namespace vorta::platform

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "core/FileNameBytes.h"
+#include "platform/PathChecks.h"
 
 namespace vorta::platform {
 namespace {
@@ -30,8 +31,8 @@ class PosixLibraryLoader final : public LibraryLoader {
 }  // namespace
 
 LibraryLoader& LibraryLoader::Default() {
-  static PosixLibraryLoader loader;
-  return loader;
+  static const std::unique_ptr<LibraryLoader> loader = CheckingPaths(std::make_unique<PosixLibraryLoader>());
+  return *loader;
 }
 
 }  // namespace vorta::platform

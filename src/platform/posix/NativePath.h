@@ -7,6 +7,8 @@
 
 namespace vorta::platform {
 
+// The path holds no U+0000, which would end it as a C string: the facilities' defaults refuse one before
+// (platform/PathChecks.h).
 std::string NativePath(const std::u16string& path);
 std::u16string PathFromNative(std::string_view bytes);
 

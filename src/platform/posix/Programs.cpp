@@ -3,6 +3,8 @@
 
 #include <cerrno>
 
+#include "platform/PathChecks.h"
+
 namespace vorta::platform {
 namespace {
 
@@ -21,8 +23,8 @@ class NoPrograms final : public Programs {
 }  // namespace
 
 Programs& Programs::Default() {
-  static NoPrograms programs;
-  return programs;
+  static const std::unique_ptr<Programs> programs = CheckingPaths(std::make_unique<NoPrograms>());
+  return *programs;
 }
 
 }  // namespace vorta::platform

@@ -3,6 +3,8 @@
 
 #include <cerrno>
 
+#include "platform/PathChecks.h"
+
 namespace vorta::platform {
 namespace {
 
@@ -21,8 +23,8 @@ class PosixShareService final : public ShareService {
 }  // namespace
 
 ShareService& ShareService::Default() {
-  static PosixShareService service;
-  return service;
+  static const std::unique_ptr<ShareService> service = CheckingPaths(std::make_unique<PosixShareService>());
+  return *service;
 }
 
 }  // namespace vorta::platform

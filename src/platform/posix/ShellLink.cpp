@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "core/FileNameBytes.h"
+#include "platform/PathChecks.h"
 
 namespace vorta::platform {
 namespace {
@@ -21,8 +22,8 @@ class NoShellLinks final : public ShellLinks {
 }  // namespace
 
 ShellLinks& ShellLinks::Default() {
-  static NoShellLinks links;
-  return links;
+  static const std::unique_ptr<ShellLinks> links = CheckingPaths(std::make_unique<NoShellLinks>());
+  return *links;
 }
 
 }  // namespace vorta::platform

@@ -66,6 +66,9 @@ class PosixVersion final : public VersionQuery {
 
 }  // namespace
 
+// The system's calls take no name with a zero byte in it; the nearest errno, as other runtimes answer it.
+std::uint32_t InvalidNameError() { return EINVAL; }
+
 // Asked for by every routine that reports the last error, first of all: errno is kept across the
 // first-time set-up of the object, as on Windows (see there).
 SystemErrors& SystemErrors::Default() {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/PathChecks.h"
 #include "platform/posix/NativePath.h"
 
 namespace vorta::platform {
@@ -54,8 +55,8 @@ class PosixRestart final : public SystemRestart {
 }  // namespace
 
 SystemRestart& SystemRestart::Default() {
-  static PosixRestart restart;
-  return restart;
+  static const std::unique_ptr<SystemRestart> restart = CheckingPaths(std::make_unique<PosixRestart>());
+  return *restart;
 }
 
 }  // namespace vorta::platform

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/HostState.h"
+#include "platform/PathChecks.h"
 #include "vorta/Text.h"
 
 namespace vorta::platform {
@@ -45,8 +46,8 @@ class ConsoleUserInterface final : public UserInterface {
 }  // namespace
 
 UserInterface& UserInterface::Default() {
-  static ConsoleUserInterface ui;
-  return ui;
+  static const std::unique_ptr<UserInterface> ui = CheckingPaths(std::make_unique<ConsoleUserInterface>());
+  return *ui;
 }
 
 }  // namespace vorta::platform

@@ -14,6 +14,7 @@
 #include <span>
 #include <utility>
 
+#include "platform/PathChecks.h"
 #include "platform/PeVersionResource.h"
 #include "platform/posix/Handles.h"
 #include "platform/posix/NativePath.h"
@@ -120,8 +121,8 @@ class PosixVersionInfo final : public VersionInfo {
 }  // namespace
 
 VersionInfo& VersionInfo::Default() {
-  static PosixVersionInfo info;
-  return info;
+  static const std::unique_ptr<VersionInfo> info = CheckingPaths(std::make_unique<PosixVersionInfo>());
+  return *info;
 }
 
 }  // namespace vorta::platform

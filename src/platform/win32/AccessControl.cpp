@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "platform/Library.h"
+#include "platform/PathChecks.h"
 #include "platform/win32/Wide.h"
 #include "vorta/SecurityInfoUnit.h"
 
@@ -183,8 +184,8 @@ class Win32AccessControl final : public AccessControl {
 }  // namespace
 
 AccessControl& AccessControl::Default() {
-  static Win32AccessControl control;
-  return control;
+  static const std::unique_ptr<AccessControl> control = CheckingPaths(std::make_unique<Win32AccessControl>());
+  return *control;
 }
 
 }  // namespace vorta::platform

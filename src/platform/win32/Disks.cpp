@@ -5,6 +5,7 @@
 
 #include <shlobj.h>
 
+#include "platform/PathChecks.h"
 #include "platform/win32/Wide.h"
 
 namespace vorta::platform {
@@ -62,8 +63,8 @@ class Win32SpecialFolders final : public SpecialFolders {
 }  // namespace
 
 Disks& Disks::Default() {
-  static Win32Disks disks;
-  return disks;
+  static const std::unique_ptr<Disks> disks = CheckingPaths(std::make_unique<Win32Disks>());
+  return *disks;
 }
 
 SpecialFolders& SpecialFolders::Default() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/PathChecks.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Wide.h"
 
@@ -385,8 +386,8 @@ class Win32FileSystem final : public FileSystem {
 }  // namespace
 
 FileSystem& FileSystem::Default() {
-  static Win32FileSystem files;
-  return files;
+  static const std::unique_ptr<FileSystem> files = CheckingPaths(std::make_unique<Win32FileSystem>());
+  return *files;
 }
 
 }  // namespace vorta::platform

@@ -1,6 +1,7 @@
 // Win32: LoadLibraryW, GetProcAddress, FreeLibrary.
 #include "platform/Library.h"
 
+#include "platform/PathChecks.h"
 #include "platform/win32/Wide.h"
 
 namespace vorta::platform {
@@ -22,8 +23,8 @@ class Win32LibraryLoader final : public LibraryLoader {
 }  // namespace
 
 LibraryLoader& LibraryLoader::Default() {
-  static Win32LibraryLoader loader;
-  return loader;
+  static const std::unique_ptr<LibraryLoader> loader = CheckingPaths(std::make_unique<Win32LibraryLoader>());
+  return *loader;
 }
 
 }  // namespace vorta::platform

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "platform/PathChecks.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Wide.h"
 
@@ -42,8 +43,8 @@ class Win32Programs final : public Programs {
 }  // namespace
 
 Programs& Programs::Default() {
-  static Win32Programs programs;
-  return programs;
+  static const std::unique_ptr<Programs> programs = CheckingPaths(std::make_unique<Win32Programs>());
+  return *programs;
 }
 
 }  // namespace vorta::platform

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Library.h"
+#include "platform/PathChecks.h"
 #include "platform/win32/ShareInfo50.h"
 #include "platform/win32/Wide.h"
 
@@ -155,8 +156,8 @@ class Win32ShareService final : public ShareService {
 }  // namespace
 
 ShareService& ShareService::Default() {
-  static Win32ShareService service;
-  return service;
+  static const std::unique_ptr<ShareService> service = CheckingPaths(std::make_unique<Win32ShareService>());
+  return *service;
 }
 
 }  // namespace vorta::platform

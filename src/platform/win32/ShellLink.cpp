@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "platform/PathChecks.h"
 #include "platform/win32/Wide.h"
 
 namespace vorta::platform {
@@ -67,8 +68,8 @@ class Win32ShellLinks final : public ShellLinks {
 }  // namespace
 
 ShellLinks& ShellLinks::Default() {
-  static Win32ShellLinks links;
-  return links;
+  static const std::unique_ptr<ShellLinks> links = CheckingPaths(std::make_unique<Win32ShellLinks>());
+  return *links;
 }
 
 }  // namespace vorta::platform

@@ -56,6 +56,8 @@ class Win32Version final : public VersionQuery {
 
 }  // namespace
 
+std::uint32_t InvalidNameError() { return ERROR_INVALID_NAME; }
+
 // Asked for by every routine that reports the last error, first of all. Setting up the object the first
 // time (the guard of a function-local static) calls the system, which may change the last error: the
 // value is kept across it, so the first report of a process carries the error that led to it.

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "platform/PathChecks.h"
 #include "platform/win32/Wide.h"
 
 namespace vorta::platform {
@@ -57,8 +58,8 @@ class Win32Restart final : public SystemRestart {
 }  // namespace
 
 SystemRestart& SystemRestart::Default() {
-  static Win32Restart restart;
-  return restart;
+  static const std::unique_ptr<SystemRestart> restart = CheckingPaths(std::make_unique<Win32Restart>());
+  return *restart;
 }
 
 }  // namespace vorta::platform

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/HostState.h"
+#include "platform/PathChecks.h"
 #include "platform/UniqueHandle.h"
 #include "platform/win32/FormDialog.h"
 #include "platform/win32/TaskWindows.h"
@@ -164,8 +165,8 @@ class Win32UserInterface final : public UserInterface {
 }  // namespace
 
 UserInterface& UserInterface::Default() {
-  static Win32UserInterface ui;
-  return ui;
+  static const std::unique_ptr<UserInterface> ui = CheckingPaths(std::make_unique<Win32UserInterface>());
+  return *ui;
 }
 
 }  // namespace vorta::platform

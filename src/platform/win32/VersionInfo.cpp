@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "platform/PathChecks.h"
 #include "platform/win32/Wide.h"
 
 namespace vorta::platform {
@@ -73,8 +74,8 @@ class Win32VersionInfo final : public VersionInfo {
 }  // namespace
 
 VersionInfo& VersionInfo::Default() {
-  static Win32VersionInfo info;
-  return info;
+  static const std::unique_ptr<VersionInfo> info = CheckingPaths(std::make_unique<Win32VersionInfo>());
+  return *info;
 }
 
 }  // namespace vorta::platform

@@ -8,6 +8,8 @@
 
 namespace vorta::platform {
 
+// A path given to the system here holds no U+0000, where the text would end: the facilities' defaults
+// refuse one before (platform/PathChecks.h).
 inline const wchar_t* W(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 inline std::u16string U(const wchar_t* text) { return text ? reinterpret_cast<const char16_t*>(text) : u""; }
 inline std::u16string U(const wchar_t* text, std::size_t length) {
