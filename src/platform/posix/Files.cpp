@@ -160,8 +160,10 @@ std::uint64_t ToFileTime(const timespec& t) {
   constexpr std::int64_t kLastSecond = kGreatest / kTicksPerSecond - kSecondsFrom1601To1970;
   const std::int64_t seconds = t.tv_sec;
   if (seconds < -kSecondsFrom1601To1970) return 0;
-  if (seconds >= kLastSecond) return kGreatest;
-  return static_cast<std::uint64_t>((seconds + kSecondsFrom1601To1970) * kTicksPerSecond + t.tv_nsec / 100);
+  if (seconds > kLastSecond) return kGreatest;
+  const std::int64_t ticks = (seconds + kSecondsFrom1601To1970) * kTicksPerSecond;
+  const std::int64_t fraction = t.tv_nsec / 100;
+  return static_cast<std::uint64_t>(fraction > kGreatest - ticks ? kGreatest : ticks + fraction);
 }
 
 // Fills an entry from lstat (and stat of a link's target); false when the entry vanished. In a folder

@@ -35,6 +35,20 @@ TEST(PosixDirectorySizes, AFileThatCannotBeOpenedCountsMinusOne) {
   EXPECT_EQ(FRGetDirFilesSize64(tree.Path("sub"), false, faAnyFile), 20);
 }
 
+// Linux names may hold "*" and "?" themselves; a mask's wildcards still match them as any character.
+TEST(PosixDirectoryListing, WildcardsMatchNamesHoldingWildcardCharacters) {
+  test::FileTree tree;
+  tree.File("a*b");
+  tree.File("a?b");
+  tree.File("axb");
+  for (const char* mask : {"*", "a*", "?*", "*b", "a?b", "a*b", "*?*"}) {
+    SCOPED_TRACE(mask);
+    TStringList list;
+    FRFindSubDirListWMask(tree.Root(), FromUtf8(mask), list, faAnyFile, false);
+    EXPECT_EQ(tree.SortedRelative(list), (std::vector<std::string>{"a*b", "a?b", "axb"}));
+  }
+}
+
 TEST(PosixDirectoryListing, NamesBeginningWithADotAreHidden) {
   test::FileTree tree;
   tree.File("d/.skryty");
@@ -79,7 +93,8 @@ TEST(PosixFileTimes, ATimeFarFromNowListsAsTheNearestLimit) {
       {"a second before 1601", -kFrom1601 - 1, 0, 0},
       {"1601-01-01 itself", -kFrom1601, 0, 0},
       {"1970-01-01", 0, static_cast<std::uint64_t>(kFrom1601) * 10'000'000, 0},
-      {"the last whole second a FILETIME holds", 922'337'203'684 - kFrom1601, 9'223'372'036'840'000'000u, MaxDateTime},
+      {"a second before the last a FILETIME holds", 922'337'203'684 - kFrom1601, 9'223'372'036'840'000'000u, MaxDateTime},
+      {"the last second a FILETIME holds", 922'337'203'685 - kFrom1601, 9'223'372'036'850'000'000u, MaxDateTime},
       {"past the year 30828", 922'337'203'686 - kFrom1601, kGreatest, MaxDateTime},
       {"the latest time", std::numeric_limits<std::int64_t>::max() / 2, kGreatest, MaxDateTime},
   };
