@@ -52,7 +52,8 @@ VORTA_API void TryConnectDB(GlobDefs::TInstAplikace App, IBX::TIBComponent* Comp
 // Exclusive true: selects stFirebird20, starts the server as a service with its guardian; true.
 // Exclusive false: renames the file to "<file>1" - refused while a server holds it open, and never
 // over an existing "<file>1" - and only when that worked: selects stFirebird20, stops the server,
-// renames the file back and answers true; otherwise false, with the file untouched.
+// renames the file back and answers true; otherwise false, with the file untouched. A rename back that
+// fails raises the OS error naming "<file>1" (the database is then under that name).
 VORTA_API bool SetDBExclusive(bool Exclusive, GlobDefs::TInstAplikace App);
 
 }  // namespace vorta::SpecDBFunc
