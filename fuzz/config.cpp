@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzInput.h"
 #include "vorta/Exceptions.h"
 #include "vorta/GlobDefs.h"
 #include "vorta/SpecDBFunc/Configuration.h"
@@ -18,9 +19,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using vorta::fuzz::Check;
 
 const std::string& Folder() {
   static const std::string folder = [] {

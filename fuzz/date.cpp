@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzInput.h"
 #include "vorta/DateTime.h"
 #include "vorta/Exceptions.h"
 #include "vorta/FmtDateStr.h"
@@ -17,9 +18,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using vorta::fuzz::Check;
 
 constexpr vorta::TDateTime kDefault = -1e9;
 

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "platform/Registry.h"
 #include "platform/ShellLink.h"
 #include "vorta/Exceptions.h"
@@ -35,16 +36,9 @@ namespace {
 
 namespace platform = vorta::platform;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using vorta::fuzz::Check;
+using vorta::fuzz::NextPart;
 
-std::string_view NextText(std::string_view& rest) {
-  const std::size_t end = rest.find('\0');
-  const std::string_view text = rest.substr(0, end);
-  rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  return text;
-}
 
 struct Opened {
   platform::RegistryRoot root;
@@ -237,10 +231,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const std::uint8_t flags = data[0], refusal = data[1];
   std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
-  const std::u16string key = vorta::FromUtf8(NextText(rest));
-  const std::string_view link = NextText(rest);
-  const std::string_view target = NextText(rest);
-  const std::string_view arguments = NextText(rest);
+  const std::u16string key = vorta::FromUtf8(NextPart(rest));
+  const std::string_view link = NextPart(rest);
+  const std::string_view target = NextPart(rest);
+  const std::string_view arguments = NextPart(rest);
   CheckRegistryLines(flags, refusal, key, rest);
   CheckShortcut(flags, link, target, arguments, rest);
   return 0;

@@ -19,15 +19,14 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "platform/posix/Mounts.h"
 
 namespace {
 
 using vorta::platform::Mount;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using vorta::fuzz::Check;
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
   std::vector<std::string_view> pieces;
@@ -172,10 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const bool records = (data[0] & 1) != 0;
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const std::size_t end = rest.find('\0');
-  const std::vector<std::string> pathComponents = Components(rest.substr(0, end));
+  const std::vector<std::string> pathComponents = Components(vorta::fuzz::NextPart(rest));
   const std::string path = Join(pathComponents);
-  rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
   const std::string table = records ? WriteTable(rest) : std::string(rest);
 
   // The table read here: the best well-formed line, and whether every line is well formed.

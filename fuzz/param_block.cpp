@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "dbaccess/ibx/Client.h"
 #include "dbaccess/ibx/ParamBlock.h"
 #include "vorta/IBX.h"
@@ -35,9 +36,7 @@ namespace {
 using vorta::IBX::EIBClientError;
 using vorta::IBX::ParamBlock;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using vorta::fuzz::Check;
 
 constexpr char16_t kTooLongShort[] = u"Parametr připojení je delší než 255 bajtů.";
 constexpr char16_t kTooLongLong[] = u"Parametr služby je delší než 65535 bajtů.";

@@ -8,13 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzInput.h"
 #include "platform/PeVersionResource.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using vorta::fuzz::Check;
 
 bool Within(std::span<const std::byte> part, std::span<const std::byte> whole) {
   return part.empty() || (part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size());

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "platform/Files.h"
 #include "platform/Restart.h"
 #include "platform/System.h"
@@ -38,9 +39,7 @@ namespace {
 
 using vorta::platform::FileSystem;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using vorta::fuzz::Check;
 
 // The restart file's folder: a name no line of the file can hold, since lines end at a line break.
 constexpr char16_t kFolder[] = u"/vorta\nrestart/";

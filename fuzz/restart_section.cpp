@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzInput.h"
 #include "vorta/FileRoutines.h"
 #include "vorta/StringList.h"
 #include "vorta/Text.h"
@@ -20,9 +21,7 @@ namespace {
 
 using vorta::TStringList;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using vorta::fuzz::Check;
 
 void CheckSection(const std::u16string& header, const TStringList& lines, std::int32_t& headerIndex,
                   std::int32_t& endIndex) {
@@ -40,12 +39,7 @@ void CheckSection(const std::u16string& header, const TStringList& lines, std::i
   Check(endIndex == count || lines[endIndex].empty() || lines[endIndex][0] == u'[');
 }
 
-std::u16string Part(std::string_view& rest) {
-  const std::size_t end = rest.find('\0');
-  const std::string_view part = rest.substr(0, end);
-  rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  return vorta::FromUtf8(part);
-}
+std::u16string Part(std::string_view& rest) { return vorta::FromUtf8(vorta::fuzz::NextPart(rest)); }
 
 }  // namespace
 

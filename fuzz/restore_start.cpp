@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "dbaccess/ibx/Client.h"
 #include "vorta/Exceptions.h"
 #include "vorta/IBX.h"
@@ -23,9 +24,8 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using vorta::fuzz::Check;
+using vorta::fuzz::NextPart;
 
 enum class Kind { Bare, Number, Text };
 
@@ -165,13 +165,6 @@ bool AddFiles(Expected& e, const vorta::TStringList& files, std::uint8_t nameTag
   return true;
 }
 
-std::string_view Part(std::string_view& rest) {
-  const std::size_t end = rest.find('\0');
-  const std::string_view part = rest.substr(0, end);
-  rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  return part;
-}
-
 std::int32_t Int32At(const std::uint8_t* p) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
                                    static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
@@ -188,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t pageSize = Int32At(data + 2), buffers = Int32At(data + 6);
   std::string_view rest(reinterpret_cast<const char*>(data) + kControl, size - kControl);
   std::u16string charset;
-  const std::u16string charsetOnce = vorta::FromUtf8(Part(rest));
+  const std::u16string charsetOnce = vorta::FromUtf8(NextPart(rest));
   charset = charsetOnce;
   if (data[10] >= 0xFC && !charsetOnce.empty()) {
     // Repeated to 65534..65537 units: at the limit of a text's length (rarely: it is slow).
@@ -197,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     charset.resize(length);
   }
   vorta::TStringList backupFiles, databaseFiles;
-  backupFiles.SetText(vorta::FromUtf8(Part(rest)));
+  backupFiles.SetText(vorta::FromUtf8(NextPart(rest)));
   databaseFiles.SetText(vorta::FromUtf8(rest));
 
   vorta::SpecDBFunc::TIBRestoreService service;

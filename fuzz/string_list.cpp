@@ -8,14 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzInput.h"
 #include "vorta/StringList.h"
 #include "vorta/Text.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using vorta::fuzz::Check;
 
 bool SameEntries(const vorta::TStringList& a, const vorta::TStringList& b) {
   if (a.Count() != b.Count()) return false;

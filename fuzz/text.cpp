@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzInput.h"
 #include "vorta/Text.h"
 
 namespace {
@@ -54,9 +55,7 @@ bool HasLoneSurrogate(std::u16string_view t) {
   return false;
 }
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using vorta::fuzz::Check;
 
 }  // namespace
 

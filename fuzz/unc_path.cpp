@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzInput.h"
 #include "network/ShareFakes.h"
 #include "network/Units.h"
 #include "vorta/ShortString.h"
@@ -30,16 +31,8 @@ namespace {
 using vorta::SitSdileni::SplitUnc;
 using vorta::SitSdileni::UncParts;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-std::string_view Part(std::string_view& rest) {
-  const std::size_t end = rest.find('\0');
-  const std::string_view part = rest.substr(0, end);
-  rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  return part;
-}
+using vorta::fuzz::Check;
+using vorta::fuzz::NextPart;
 
 bool HasDelimiter(std::u16string_view text) { return text.find(u'\\') != std::u16string_view::npos; }
 
@@ -63,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const std::uint8_t flags = data[0];
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-  std::u16string computer = vorta::FromUtf8(Part(rest));
-  std::string shareName(Part(rest));
-  const std::string folder(Part(rest));
-  std::u16string tail = vorta::FromUtf8(Part(rest));
+  std::u16string computer = vorta::FromUtf8(NextPart(rest));
+  std::string shareName(NextPart(rest));
+  const std::string folder(NextPart(rest));
+  std::u16string tail = vorta::FromUtf8(NextPart(rest));
   const std::u16string path = vorta::FromUtf8(rest);
 
   // Any text.
