@@ -22,4 +22,10 @@ class LibraryLoader {
   static LibraryLoader& Default();
 };
 
+// Keeps the library that holds this code (vorta's shared library or DLL) loaded until the process
+// ends: a later unload by the host only lowers its count. For a call that was given up while it still
+// runs on a thread of its own, which must never return into code that is gone. Linked into a program,
+// it changes nothing.
+void KeepThisLibraryLoaded();
+
 }  // namespace vorta::platform

@@ -24,6 +24,11 @@ class SystemErrors {
 // every call of the system would cut there (ERROR_INVALID_NAME, 123, on Windows; EINVAL elsewhere).
 std::uint32_t InvalidNameError();
 
+// Names the calling thread (a helper of the library's own) for debuggers and process listings:
+// "vorta-reader", "vorta-query". Up to 15 characters; where the system cannot, nothing happens. The
+// thread's last error stays as it was.
+void NameThisThread(const char* name);
+
 struct LocalTime {
   int year, month, day, hour, minute, second, millisecond;
 };

@@ -10,6 +10,7 @@
 #include "dbaccess/ibx/Client.h"
 #include "dbaccess/ibx/Handles.h"
 #include "dbaccess/ibx/ParamBlock.h"
+#include "platform/Library.h"
 #include "platform/System.h"
 #include "vorta/IBX.h"
 #include "vorta/Text.h"
@@ -76,7 +77,7 @@ void CheckServiceBlock(const std::string& block, std::size_t limit, const char16
 // One isc_service_query made on a thread of its own, so that the caller can stop waiting for a server
 // that does not answer. What the call gives back, its error included (whose texts are copied on that
 // thread, before the client reuses its buffers), is kept here; a call the caller gave up lets go of
-// the service handle itself when it ends.
+// the service handle itself when it ends, and the library then stays loaded until the process ends.
 struct PendingQuery {
   std::mutex mutex;
   std::condition_variable finishedSignal;
@@ -204,7 +205,10 @@ std::string TIBCustomService::Query(const std::string& items, std::size_t answer
   query->answer.assign(answerSize, '\0');
   std::thread caller;
   try {
-    caller = std::thread(RunQuery, query);
+    caller = std::thread([query] {
+      platform::NameThisThread("vorta-query");
+      RunQuery(query);
+    });
   } catch (const std::system_error&) {
     RunQuery(query);  // no thread to be had: ask on this one
   }
@@ -216,6 +220,9 @@ std::string TIBCustomService::Query(const std::string& items, std::size_t answer
     if (clock.TickCount() - start >= AnswerTimeout) {
       query->abandoned = true;  // the call lets go of the handle when it ends
       lock.unlock();
+      // The call goes on after this one returned, and the host may unload the library meanwhile: it
+      // must have code to return to.
+      platform::KeepThisLibraryLoaded();
       caller.detach();
       handle_ = 0;
       throw EIBClientError(u"Databázový server neodpověděl do " + IntToStr(AnswerTimeout / 1000) +

@@ -1,4 +1,4 @@
-// POSIX: dlopen and dlsym. dlerror's text has no error number, so failures leave ENOENT as the last error.
+// POSIX: dlopen and dlsym; dladdr to find this library itself. dlerror's text has no error number, so failures leave ENOENT as the last error.
 #include "platform/Library.h"
 
 #include <dlfcn.h>
@@ -29,6 +29,14 @@ class PosixLibraryLoader final : public LibraryLoader {
 };
 
 }  // namespace
+
+// dlopen with RTLD_NOLOAD finds the object already loaded, and RTLD_NODELETE marks it to stay; the
+// handle is closed at once, which leaves the mark.
+void KeepThisLibraryLoaded() {
+  Dl_info self{};
+  if (dladdr(reinterpret_cast<void*>(&KeepThisLibraryLoaded), &self) == 0 || self.dli_fname == nullptr) return;
+  if (void* handle = dlopen(self.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+}
 
 LibraryLoader& LibraryLoader::Default() {
   static const std::unique_ptr<LibraryLoader> loader = CheckingPaths(std::make_unique<PosixLibraryLoader>());

@@ -1,6 +1,7 @@
-// POSIX: errno and strerror, the monotonic clock, local time, and uname as the version.
+// POSIX: errno and strerror, the monotonic clock, local time, uname as the version, and thread names.
 #include "platform/System.h"
 
+#include <pthread.h>
 #include <sys/utsname.h>
 #include <time.h>
 
@@ -68,6 +69,12 @@ class PosixVersion final : public VersionQuery {
 
 // The system's calls take no name with a zero byte in it; the nearest errno, as other runtimes answer it.
 std::uint32_t InvalidNameError() { return EINVAL; }
+
+void NameThisThread(const char* name) {
+  const int last = errno;
+  pthread_setname_np(pthread_self(), name);
+  errno = last;
+}
 
 // Asked for by every routine that reports the last error, first of all: errno is kept across the
 // first-time set-up of the object, as on Windows (see there).

@@ -1,4 +1,4 @@
-// Win32: LoadLibraryW, GetProcAddress, FreeLibrary.
+// Win32: LoadLibraryW, GetProcAddress, FreeLibrary; GetModuleHandleExW to pin this DLL itself.
 #include "platform/Library.h"
 
 #include "platform/PathChecks.h"
@@ -21,6 +21,14 @@ class Win32LibraryLoader final : public LibraryLoader {
 };
 
 }  // namespace
+
+// The module that holds this function, pinned: GetModuleHandleEx's PIN flag keeps it loaded whatever
+// FreeLibrary calls follow.
+void KeepThisLibraryLoaded() {
+  HMODULE self = nullptr;
+  ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCWSTR>(&KeepThisLibraryLoaded), &self);
+}
 
 LibraryLoader& LibraryLoader::Default() {
   static const std::unique_ptr<LibraryLoader> loader = CheckingPaths(std::make_unique<Win32LibraryLoader>());

@@ -1,5 +1,6 @@
-// Win32: GetLastError and FormatMessageW, GetTickCount and Sleep, GetLocalTime, and the version
-// the system reports to programs (GetVersionExW; Wine answers what its Version setting says).
+// Win32: GetLastError and FormatMessageW, GetTickCount and Sleep, GetLocalTime, the version the
+// system reports to programs (GetVersionExW; Wine answers what its Version setting says), and thread
+// names (SetThreadDescription).
 #include "platform/System.h"
 
 #include "platform/win32/Wide.h"
@@ -57,6 +58,21 @@ class Win32Version final : public VersionQuery {
 }  // namespace
 
 std::uint32_t InvalidNameError() { return ERROR_INVALID_NAME; }
+
+// SetThreadDescription exists from Windows 10 1607 on: looked up, not imported, so that the DLL loads
+// on older systems.
+void NameThisThread(const char* name) {
+  using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+  const DWORD last = ::GetLastError();
+  static const auto set = reinterpret_cast<SetDescription>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
+  if (set) {
+    std::wstring wide;
+    for (const char* c = name; *c; ++c) wide += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+    set(::GetCurrentThread(), wide.c_str());
+  }
+  ::SetLastError(last);
+}
 
 // Asked for by every routine that reports the last error, first of all. Setting up the object the first
 // time (the guard of a function-local static) calls the system, which may change the last error: the
