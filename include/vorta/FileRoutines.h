@@ -140,6 +140,14 @@ VORTA_API void FRFindSubDirList(const std::u16string& directory, TStringList& li
 // never entered. Answers the total size of the files listed, as the search reports them.
 VORTA_API std::int64_t FRFindCompleteDirList(const std::u16string& directory, TStringList& list,
                                              std::int32_t attributes, bool includeDirectories);
+// How many helper threads the whole-tree walks may start to read folders ahead of the walk
+// (FRFindCompleteDirList, and through it FRGetFilteredList with recurse, FRGetDirFilesSize and
+// FRGetDirFilesSize64 of a whole tree, FRCopyDirList of a whole tree): at most this many, and no more
+// than the machine has cores. 0: every folder is read on the calling thread. 7 unless set; more than
+// 64 counts as 64. For the whole process, from the next walk on; may be set from any thread. The
+// entries reach the caller's list, and every callback runs, on the calling thread whatever the setting.
+VORTA_API void FRSetTreeReaders(std::uint32_t count);
+VORTA_API std::uint32_t FRTreeReaders();
 // Appends the directory's files whose extension (upper-cased, from the last ".", the dot included)
 // occurs anywhere in the upper-cased filter + "|" ("|.EXE|.DLL"; so ".DL" matches too), or every file
 // when the filter holds "|*.*|"; then the subdirectories whose extension matches the same way, with a

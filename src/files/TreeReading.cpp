@@ -1,6 +1,7 @@
 #include "files/TreeReading.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -9,14 +10,20 @@
 #include <thread>
 #include <utility>
 
+#include "platform/AccessTokens.h"
 #include "platform/Files.h"
+#include "platform/System.h"
+#include "vorta/FileRoutines.h"
 #include "vorta/FileSearch.h"
 
 namespace vorta::files {
 namespace {
 
-// More readers than this gain nothing on the disks and file systems the applications run on.
-constexpr unsigned kMostHelpers = 7;
+// More readers than this gain nothing on the disks and file systems the applications run on; the
+// host's setting (FRSetTreeReaders) may ask for fewer, down to none.
+constexpr std::uint32_t kDefaultHelpers = 7;
+constexpr std::uint32_t kMostHelpers = 64;
+std::atomic<std::uint32_t> helperSetting{kDefaultHelpers};
 // The helpers read ahead of the walk by at most about this many entries (read, not yet handed on), so
 // that what they hold stays small beside the listing itself.
 constexpr std::size_t kMostReadAhead = 4096;
@@ -136,14 +143,24 @@ class TreeReader {
   }
 
   // The walk starts the helpers when it first finds subfolders, so a folder without any costs no
-  // thread. A system that refuses a thread leaves the reading to the threads there are.
+  // thread. A system that refuses a thread leaves the reading to the threads there are; so does a
+  // caller whose access the helpers cannot take over.
   void StartHelpers() {
     if (helpersStarted_) return;
     helpersStarted_ = true;
-    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, kMostHelpers);
-    for (unsigned i = 0; i < count; ++i) {
+    const std::uint32_t setting = helperSetting.load(std::memory_order_relaxed);
+    const std::uint32_t count = std::min(setting, std::max(std::thread::hardware_concurrency(), 1u));
+    if (count == 0) return;
+    access_ = platform::CallerAccess::OfCallingThread();
+    if (!access_.Usable()) return;
+    for (std::uint32_t i = 0; i < count; ++i) {
       try {
-        helpers_.emplace_back([this] { Help(); });
+        helpers_.emplace_back([this] {
+          platform::NameThisThread("vorta-reader");
+          if (!access_.Assume()) return;
+          Help();
+          access_.Drop();
+        });
       } catch (const std::system_error&) {
         break;
       }
@@ -159,6 +176,7 @@ class TreeReader {
   std::size_t readAhead_ = 0;   // entries of folders read and not yet handed on
   bool stopping_ = false;
   bool helpersStarted_ = false;  // the walking thread's own
+  platform::CallerAccess access_;  // set before the helpers start, read-only for them
   std::vector<std::thread> helpers_;
 };
 
@@ -198,3 +216,13 @@ void WalkTree(const std::u16string& prefix, std::uint32_t mask, const TreeVisito
 }
 
 }  // namespace vorta::files
+
+namespace vorta::FileRoutines {
+
+void FRSetTreeReaders(std::uint32_t count) {
+  files::helperSetting.store(std::min(count, files::kMostHelpers), std::memory_order_relaxed);
+}
+
+std::uint32_t FRTreeReaders() { return files::helperSetting.load(std::memory_order_relaxed); }
+
+}  // namespace vorta::FileRoutines

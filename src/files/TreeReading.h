@@ -2,7 +2,9 @@
 // the one order that a folder-by-folder walk gives: a folder's files as found, then each subfolder as
 // found, each followed at once by its own tree. Helper threads read the folders ahead of the walk, the
 // next ones it needs first; the calling thread hands the entries on and reads a folder itself whenever
-// no helper has taken it yet, so it never waits for work that nobody does.
+// no helper has taken it yet, so it never waits for work that nobody does. The visitor runs on the
+// calling thread only; the helpers read with the caller's access (its impersonation token on Windows)
+// and have ended when the walk returns. FRSetTreeReaders sets how many there may be, none included.
 #pragma once
 
 #include <cstdint>

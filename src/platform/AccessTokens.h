@@ -46,4 +46,23 @@ class AccessTokens {
   static AccessTokens& Default();
 };
 
+// What a helper thread takes over from the thread it reads for. On Windows a thread that impersonates
+// acts with its client's token, which a new thread does not inherit: the helper takes the same token,
+// so that it reads nothing the caller could not. Off Windows every thread acts as the process.
+class CallerAccess {
+ public:
+  // Taken on the calling thread (its last error stays as it was). Usable() is false when the thread
+  // impersonates but its token cannot be opened: then no helper may read for it.
+  static CallerAccess OfCallingThread();
+  bool Usable() const { return usable_; }
+  // On a helper thread, before it reads: false when the system refuses (the helper then reads nothing).
+  bool Assume() const;
+  // On a helper thread, when it is done.
+  void Drop() const;
+
+ private:
+  Token token_;  // the caller's impersonation token; none when it acts as the process
+  bool usable_ = true;
+};
+
 }  // namespace vorta::platform

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/SearchThreads.h"
 #include "platform/Files.h"
 #include "support/DirectoryLink.h"
 #include "support/FileTree.h"
@@ -274,6 +275,37 @@ TEST(CompleteTree, AFailureWhileReadingAFolderReachesTheCaller) {
   }
   TStringList list;
   EXPECT_EQ(FRFindCompleteDirList(tree.Path("r"), list, faAnyFile, true), 6);
+}
+
+// The helper readers' setting: with none, every folder is searched on the calling thread; with some,
+// helpers search too (the fake holds the caller until one has). The listing is the same either way.
+TEST(CompleteTree, TheTreeReadersSettingDecidesWhichThreadsSearch) {
+  test::FileTree tree;
+  for (int a = 0; a < 8; ++a) tree.File("r/d" + std::to_string(a) + "/e/f.txt", 3);
+  test::TreeReadersSetting restore;
+  TStringList expected;
+  FRSetTreeReaders(0);
+  EXPECT_EQ(FRTreeReaders(), 0u);
+  {
+    test::SearchThreads searches(tree.Path("r/"), false);
+    platform::ScopedOverride<platform::FileSystem> fake(searches);
+    EXPECT_EQ(FRFindCompleteDirList(tree.Path("r"), expected, faAnyFile, true), 24);
+    ASSERT_EQ(searches.Searches().size(), 17u);
+    for (const auto& made : searches.Searches()) EXPECT_EQ(made.thread, searches.Caller());
+  }
+  FRSetTreeReaders(2);
+  EXPECT_EQ(FRTreeReaders(), 2u);
+  {
+    test::SearchThreads searches(tree.Path("r/"), true);
+    platform::ScopedOverride<platform::FileSystem> fake(searches);
+    TStringList list;
+    EXPECT_EQ(FRFindCompleteDirList(tree.Path("r"), list, faAnyFile, true), 24);
+    EXPECT_EQ(list.Text(), expected.Text());
+    const auto made = searches.Searches();
+    EXPECT_TRUE(std::any_of(made.begin(), made.end(), [&](const auto& m) { return m.thread != searches.Caller(); }));
+  }
+  FRSetTreeReaders(1000);
+  EXPECT_EQ(FRTreeReaders(), 64u);
 }
 
 TEST(CompleteTree, AMissingDirectoryListsNothing) {

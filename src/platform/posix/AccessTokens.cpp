@@ -43,4 +43,8 @@ AccessTokens& AccessTokens::Default() {
   return tokens;
 }
 
+CallerAccess CallerAccess::OfCallingThread() { return {}; }
+bool CallerAccess::Assume() const { return true; }
+void CallerAccess::Drop() const {}
+
 }  // namespace vorta::platform

@@ -1,5 +1,5 @@
 // Win32: OpenThreadToken, OpenProcessToken and GetTokenInformation(TokenGroups), the groups read
-// into a buffer of the size the system asks for.
+// into a buffer of the size the system asks for; SetThreadToken for the helpers of an impersonating caller.
 #include "platform/AccessTokens.h"
 
 #include <windows.h>
@@ -61,6 +61,29 @@ class Win32AccessTokens final : public AccessTokens {
 AccessTokens& AccessTokens::Default() {
   static Win32AccessTokens tokens;
   return tokens;
+}
+
+// OpenThreadToken with the process's own access (OpenAsSelf), as the thread's client may not be
+// allowed to open its token; TOKEN_IMPERSONATE is what SetThreadToken needs.
+CallerAccess CallerAccess::OfCallingThread() {
+  const DWORD saved = ::GetLastError();
+  CallerAccess access;
+  HANDLE handle = nullptr;
+  if (::OpenThreadToken(::GetCurrentThread(), TOKEN_IMPERSONATE | TOKEN_QUERY, TRUE, &handle)) {
+    access.token_.reset(reinterpret_cast<TokenHandle>(handle));
+  } else if (::GetLastError() != ERROR_NO_TOKEN) {
+    access.usable_ = false;
+  }
+  ::SetLastError(saved);
+  return access;
+}
+
+bool CallerAccess::Assume() const {
+  return !token_ || ::SetThreadToken(nullptr, reinterpret_cast<HANDLE>(token_.get()));
+}
+
+void CallerAccess::Drop() const {
+  if (token_) ::SetThreadToken(nullptr, nullptr);
 }
 
 }  // namespace vorta::platform

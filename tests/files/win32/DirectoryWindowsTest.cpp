@@ -1,11 +1,16 @@
 // What only Windows (here: Wine) answers in the directory routines: a file held open without sharing
-// cannot be measured (it counts -1) nor stamped (FRSetDateTime answers false), and the three times
-// that FRSetDateTime sets, read back with GetFileTime (Wine keeps only two of them).
+// cannot be measured (it counts -1) nor stamped (FRSetDateTime answers false), the three times that
+// FRSetDateTime sets, read back with GetFileTime (Wine keeps only two of them), and the helper readers
+// of a caller that impersonates.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "files/SearchThreads.h"
+#include "platform/Facility.h"
 #include "support/FileTree.h"
 #include "vorta/FileRoutines.h"
 
@@ -80,6 +85,43 @@ TEST(WindowsFileTimes, TheThreeTimesInTheirOrder) {
     }
     EXPECT_EQ(FRGetFileDateTime(path), written);
   }
+}
+
+// The token the calling thread acts with, told by its identifier: "none" when the thread does not
+// impersonate (Wine enforces no access rights on files, so which token searched is what can be seen).
+std::string ThreadTokenId() {
+  HANDLE token = nullptr;
+  if (!OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token)) return "none";
+  TOKEN_STATISTICS statistics{};
+  DWORD size = 0;
+  const BOOL read = GetTokenInformation(token, TokenStatistics, &statistics, sizeof statistics, &size);
+  CloseHandle(token);
+  if (!read) return "unreadable";
+  return std::to_string(statistics.TokenId.HighPart) + ":" + std::to_string(statistics.TokenId.LowPart);
+}
+
+// A caller that impersonates (an installer's service acting for a user): the helpers search with its
+// token, never with the process's own.
+TEST(WindowsTreeReaders, HelpersSearchWithTheTokenOfACallerThatImpersonates) {
+  test::FileTree tree;
+  for (int a = 0; a < 8; ++a) tree.File("r/d" + std::to_string(a) + "/e/f.txt");
+  test::TreeReadersSetting restore;
+  FRSetTreeReaders(2);
+  ASSERT_TRUE(ImpersonateSelf(SecurityImpersonation)) << GetLastError();
+  const std::string callerToken = ThreadTokenId();
+  test::SearchThreads searches(tree.Path("r/"), true, ThreadTokenId);
+  TStringList list;
+  {
+    platform::ScopedOverride<platform::FileSystem> fake(searches);
+    FRFindCompleteDirList(tree.Path("r"), list, faAnyFile, true);
+  }
+  RevertToSelf();
+  ASSERT_NE(callerToken, "none");
+  EXPECT_EQ(list.Count(), 24);
+  const auto made = searches.Searches();
+  EXPECT_TRUE(std::any_of(made.begin(), made.end(), [&](const auto& m) { return m.thread != searches.Caller(); }));
+  for (const auto& m : made) EXPECT_EQ(m.access, callerToken);
+  EXPECT_EQ(ThreadTokenId(), "none");
 }
 
 }  // namespace
