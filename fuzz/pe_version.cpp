@@ -41,7 +41,9 @@ void QueryAll(std::span<const std::byte> block) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data), size);
   std::string block;
-  const vorta::platform::VersionResourceStatus status = vorta::platform::ReadVersionResource(bytes, block);
+  // The language entry is chosen as for a Czech user; the choice itself is a table tested elsewhere.
+  const vorta::platform::LanguagePreference czech{0x0405, 0x0405};
+  const vorta::platform::VersionResourceStatus status = vorta::platform::ReadVersionResource(bytes, czech, block);
   if (status == vorta::platform::VersionResourceStatus::Found) {
     Check(block.size() <= size);
     QueryAll(std::as_bytes(std::span<const char>(block)));

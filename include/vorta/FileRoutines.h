@@ -309,8 +309,9 @@ VORTA_API std::int32_t FRCarryOutRestartFile(const TErrorFunc& onError);
 // ---- File version information ----------------------------------------------------------------------
 //
 // On Windows through the system's version-information functions. Elsewhere the version resource is
-// read from the file itself (32-bit and 64-bit PE files); FRGetLang answers from a table of the
-// languages the family meets (see README, "Files on Linux").
+// read from the file itself (32-bit and 64-bit PE files), of several languages the one Windows would
+// take for the locale; FRGetLang answers from a table of the languages the family meets (see README,
+// "Files on Linux").
 
 // The ten standard version strings.
 enum TVerInfoType : std::uint8_t {

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::uint32_t kRtVersion = 16;
 constexpr std::uint32_t kVersionInfoName = 1;
-constexpr std::uint32_t kNeutralLanguage = 0;
 constexpr std::uint32_t kHighBit = 0x80000000u;  // a named entry, or an entry that leads to a subdirectory
 constexpr std::size_t kSectionHeaderSize = 40;
 constexpr std::size_t kDirectoryHeaderSize = 16;
@@ -48,7 +47,8 @@ struct Entry {
 
 class ImageReader {
  public:
-  explicit ImageReader(ByteSource& file) : file_(file), size_(file.Size()) {}
+  ImageReader(ByteSource& file, const LanguagePreference& preference)
+      : file_(file), size_(file.Size()), preference_(preference) {}
 
   void Read(std::uint64_t offset, void* out, std::size_t count, VersionResourceStatus outside) {
     if (offset > size_ || count > size_ - offset) throw Stop{outside};
@@ -95,10 +95,9 @@ class ImageReader {
       sections_.push_back({Dword(s + 12), virtualSize ? std::min(virtualSize, rawSize) : rawSize, Dword(s + 20)});
     }
 
-    const Entry type = Find(Directory(0), kRtVersion, true);
-    const Entry name = Find(Directory(type.data & ~kHighBit), kVersionInfoName, true);
-    const Entry language = Find(Directory(name.data & ~kHighBit), kNeutralLanguage, false);
-    if (language.data & kHighBit) throw Stop{VersionResourceStatus::Damaged};
+    const Entry type = Find(Directory(0), kRtVersion);
+    const Entry name = Find(Directory(type.data & ~kHighBit), kVersionInfoName);
+    const Entry language = ChooseLanguageEntry(Directory(name.data & ~kHighBit));
 
     std::byte dataEntry[kDataEntrySize];
     Read(Offset(std::uint64_t{base_} + language.data, kDataEntrySize), dataEntry, sizeof dataEntry,
@@ -145,21 +144,36 @@ class ImageReader {
     return entries;
   }
 
-  // The entry with the id. A subdirectory level must have it; the language level falls back to its
-  // first entry, as the system's lookup does when the neutral language is not there.
-  static Entry Find(const std::vector<Entry>& entries, std::uint32_t id, bool required) {
+  // The entry of a subdirectory level with the id.
+  static Entry Find(const std::vector<Entry>& entries, std::uint32_t id) {
     for (const Entry& e : entries) {
       if (e.HasId(id)) {
-        if (required && (e.data & kHighBit) == 0) throw Stop{VersionResourceStatus::Damaged};
+        if ((e.data & kHighBit) == 0) throw Stop{VersionResourceStatus::Damaged};
         return e;
       }
     }
-    if (required || entries.empty()) throw Stop{VersionResourceStatus::NoVersionResource};
-    return entries.front();
+    throw Stop{VersionResourceStatus::NoVersionResource};
+  }
+
+  // The language entry the system's loader takes. An entry that leads to a subdirectory holds no
+  // resource: the loader passes over it, and when nothing else is there the file is damaged.
+  Entry ChooseLanguageEntry(const std::vector<Entry>& entries) const {
+    if (entries.empty()) throw Stop{VersionResourceStatus::NoVersionResource};
+    std::vector<Entry> resources;
+    std::vector<std::uint32_t> names;
+    for (const Entry& e : entries) {
+      if (e.data & kHighBit) continue;
+      resources.push_back(e);
+      names.push_back(e.name);
+    }
+    const std::optional<std::size_t> chosen = ChooseLanguage(names, preference_);
+    if (!chosen) throw Stop{VersionResourceStatus::Damaged};
+    return resources[*chosen];
   }
 
   ByteSource& file_;
   std::uint64_t size_;
+  LanguagePreference preference_;
   std::uint32_t base_ = 0;
   std::vector<Section> sections_;
 };
@@ -224,18 +238,19 @@ bool SpanSource::Read(std::uint64_t offset, void* out, std::size_t count) {
   return true;
 }
 
-VersionResourceStatus ReadVersionResource(ByteSource& file, std::string& block) {
+VersionResourceStatus ReadVersionResource(ByteSource& file, const LanguagePreference& preference, std::string& block) {
   try {
-    block = ImageReader(file).Run();
+    block = ImageReader(file, preference).Run();
     return VersionResourceStatus::Found;
   } catch (const Stop& stop) {
     return stop.status;
   }
 }
 
-VersionResourceStatus ReadVersionResource(std::span<const std::byte> file, std::string& block) {
+VersionResourceStatus ReadVersionResource(std::span<const std::byte> file, const LanguagePreference& preference,
+                                          std::string& block) {
   SpanSource source(file);
-  return ReadVersionResource(source, block);
+  return ReadVersionResource(source, preference, block);
 }
 
 bool QueryVersionValue(std::span<const std::byte> block, std::u16string_view subBlock, VersionValue& value) {

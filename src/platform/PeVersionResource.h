@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ResourceLanguage.h"
+
 namespace vorta::platform {
 
 // Random access to a file's bytes. The reader never asks for bytes beyond Size(); Read answers false
@@ -42,10 +44,12 @@ enum class VersionResourceStatus {
   ReadError,          // the source could not read bytes it holds
 };
 
-// Copies the version resource (type RT_VERSION, name 1; of the neutral language when there is one,
-// else of the first language listed) into block, cut to the length its root block gives.
-VersionResourceStatus ReadVersionResource(ByteSource& file, std::string& block);
-VersionResourceStatus ReadVersionResource(std::span<const std::byte> file, std::string& block);
+// Copies the version resource (type RT_VERSION, name 1) into block, cut to the length its root block
+// gives. Of several languages it takes the one the system's loader takes for the preference
+// (ResourceLanguage.h).
+VersionResourceStatus ReadVersionResource(ByteSource& file, const LanguagePreference& preference, std::string& block);
+VersionResourceStatus ReadVersionResource(std::span<const std::byte> file, const LanguagePreference& preference,
+                                          std::string& block);
 
 // A value found in a version block.
 struct VersionValue {

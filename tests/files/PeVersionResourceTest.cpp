@@ -28,9 +28,9 @@ std::vector<std::byte> Bytes(const std::string& s) {
   return bytes;
 }
 
-VersionResourceStatus Read(const std::string& image, std::string& block) {
+VersionResourceStatus Read(const std::string& image, std::string& block, const LanguagePreference& preference = {}) {
   const std::vector<std::byte> exact = Bytes(image);  // a heap block of exactly the file's size
-  return ReadVersionResource(std::span<const std::byte>(exact), block);
+  return ReadVersionResource(std::span<const std::byte>(exact), preference, block);
 }
 
 std::span<const std::byte> Span(const std::string& block) {
@@ -112,6 +112,73 @@ TEST_F(PeVersionReader, QueriesAsTheSystemAnswersThem) {
   ASSERT_EQ(entries.size(), 8u);
   EXPECT_EQ(Get32(entries, 0), 0x04B00409u);
   EXPECT_EQ(Get32(entries, 4), 0x04E20405u);
+}
+
+// The file version's last part is the language of the resource it was read from.
+std::uint32_t FileVersionLS(const std::string& block) {
+  VersionValue root;
+  if (!QueryVersionValue(Span(block), u"\\", root) || root.bytes.size() < 52) return 0xFFFFFFFF;
+  return Get32(std::string(reinterpret_cast<const char*>(root.bytes.data()), root.bytes.size()), 12);
+}
+
+// The language the reader takes for the user's and the system's languages, on files holding several.
+TEST_F(PeVersionReader, TakesTheLanguageTheLoaderTakes) {
+  struct Case {
+    const char16_t* file;
+    LanguagePreference preference;
+    std::uint32_t language;
+  };
+  const Case cases[] = {
+      {u"verlangs.dll", {0x0405, 0x0405}, 0x0405},
+      {u"verlangs.dll", {0x041B, std::nullopt}, 0x041B},
+      {u"verlangs.dll", {0x0C07, 0x0C07}, 0x0007},  // German of Austria: German without a country
+      {u"verlangs.dll", {0x0415, 0x041B}, 0x041B},  // Polish nowhere: the system's language
+      {u"verlangs.dll", {std::nullopt, std::nullopt}, 0x0409},
+      {u"verlangs.dll", {0x0411, 0x0411}, 0x0409},
+      {u"verlangsub.dll", {0x0405, 0x041B}, 0x0005},  // the user's primary language before the system's
+      {u"verlangsub.dll", {0x0809, 0x0809}, 0x0009},
+      {u"verlangsub.dll", {0x0407, 0x0407}, 0x0005},  // nothing German, no American English: the first
+      {u"verlangneu.dll", {0x0405, 0x0405}, 0x0000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.file) + " " + std::to_string(c.preference.user.value_or(0xFFFF)) + " " +
+                 std::to_string(c.preference.system.value_or(0xFFFF)));
+    std::string block;
+    ASSERT_EQ(Read(Fixture(c.file), block, c.preference), VersionResourceStatus::Found);
+    EXPECT_EQ(FileVersionLS(block), c.language);
+  }
+}
+
+// A language entry that leads to a subdirectory holds no resource: the reader passes over it, as the
+// loader does, and finds nothing only when no other entry is left.
+TEST_F(PeVersionReader, PassesOverLanguagesThatLeadToADirectory) {
+  const std::string original = Fixture(u"verlangs.dll");
+  const test::PeLayout layout = test::LayoutOf(original);
+  ASSERT_EQ(Get16(original, layout.languageDirectory + 14), 4);
+  auto entry = [&](std::size_t i) { return layout.languageDirectory + 16 + 8 * i; };  // 0x0007, 0x0405, 0x0409, 0x041B
+  const LanguagePreference czech{0x0405, 0x0405};
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> directories;
+    VersionResourceStatus status;
+    std::uint32_t language;
+  };
+  const Case cases[] = {
+      {"the Czech one", {1}, VersionResourceStatus::Found, 0x0409},
+      {"the Czech and the English one", {1, 2}, VersionResourceStatus::Found, 0x0007},
+      {"all but the last", {0, 1, 2}, VersionResourceStatus::Found, 0x041B},
+      {"all", {0, 1, 2, 3}, VersionResourceStatus::Damaged, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string image = original;
+    for (const std::size_t i : c.directories) Put32(image, entry(i) + 4, Get32(image, entry(i) + 4) | 0x80000000);
+    std::string block;
+    ASSERT_EQ(Read(image, block, czech), c.status);
+    if (c.status == VersionResourceStatus::Found) {
+      EXPECT_EQ(FileVersionLS(block), c.language);
+    }
+  }
 }
 
 // Every length of every readable fixture: short of the resource's last byte nothing is found (the

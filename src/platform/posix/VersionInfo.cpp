@@ -1,6 +1,7 @@
 // POSIX version information. There is no system interface for it here: the version resource is read
-// from the PE file itself (PeVersionResource.h), and language names come from a table of the languages
-// the family meets, with the names Windows gives them. Why a file gives no resource is told by errno:
+// from the PE file itself (PeVersionResource.h), in the language Windows' loader would take for the
+// user's locale (ResourceLanguage.h), and language names come from a table of the languages the family
+// meets, with the names Windows gives them. Why a file gives no resource is told by errno:
 // ENOEXEC for a file that is not a program or library or is damaged, ENODATA for one without a version
 // resource (and for a value a block does not hold), EISDIR for a folder.
 #include "platform/VersionInfo.h"
@@ -11,11 +12,13 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <span>
 #include <utility>
 
 #include "platform/PathChecks.h"
 #include "platform/PeVersionResource.h"
+#include "platform/ResourceLanguage.h"
 #include "platform/posix/Handles.h"
 #include "platform/posix/NativePath.h"
 
@@ -56,6 +59,15 @@ constexpr std::array<std::pair<std::uint16_t, std::u16string_view>, 5> kLanguage
     {0x041B, u"Slovak"},
 }};
 
+// Read at every call, as Wine reads them at every start: a host that changes its environment reads
+// its files in the new locale. Linux has no system locale apart from the environment; Wine's is the
+// locale of character types, so the same variables decide here. (Wine takes a locale that is not
+// installed as C unless LC_ALL names it; the names decide here, installed or not.)
+LanguagePreference PreferenceOfEnvironment() {
+  return PreferenceOfLocales(
+      {std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LC_CTYPE"), std::getenv("LANG")});
+}
+
 std::span<const std::byte> Bytes(const std::string& block) {
   return std::as_bytes(std::span<const char>(block.data(), block.size()));
 }
@@ -73,7 +85,7 @@ class PosixVersionInfo final : public VersionInfo {
       return false;
     }
     FileSource source(fd.get(), static_cast<std::uint64_t>(st.st_size));
-    switch (ReadVersionResource(source, block)) {
+    switch (ReadVersionResource(source, PreferenceOfEnvironment(), block)) {
       case VersionResourceStatus::Found:
         return true;
       case VersionResourceStatus::NoVersionResource:

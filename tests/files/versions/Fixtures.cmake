@@ -65,6 +65,9 @@ vorta_version_fixture(verpart.dll x86_64 dll partial.rc)     # some strings miss
 vorta_version_fixture(vernolang.dll i686 dll nolanguage.rc)  # no translation table
 vorta_version_fixture(verless.dll x86_64 dll noversion.rc)   # resources, none of them a version
 vorta_version_fixture(verbare.dll i686 dll)                  # no resources at all
+vorta_version_fixture(verlangs.dll x86_64 dll languages.rc)  # four languages: which one the locale reads
+vorta_version_fixture(verlangsub.dll i686 dll sublanguages.rc)  # languages with the neutral sublanguage
+vorta_version_fixture(verlangneu.dll x86_64 dll neutral.rc)  # the neutral language and Czech
 
 add_custom_target(vorta_version_fixtures ALL DEPENDS ${fixture_files})
 add_dependencies(vorta_files_tests vorta_version_fixtures)

@@ -1,13 +1,17 @@
 // The library's own reader of version resources against the system's: for each file the build makes,
 // GetFileVersionInfoW and VerQueryValueW on one side, the reader on the file's bytes on the other,
-// asked the same paths, must give the same values.
+// asked the same paths, must give the same values. Of several languages the reader takes the one of the
+// locale variables this process was started with, as the Linux build does: the system's choice, by the
+// locale Wine took from the same variables, must be the same resource.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "files/VersionFixtures.h"
 #include "platform/PeVersionResource.h"
+#include "platform/ResourceLanguage.h"
 #include "vorta/Text.h"
 
 namespace vorta::platform {
@@ -50,7 +54,10 @@ Answer Ours(const std::string& block, const std::u16string& path, bool text) {
 TEST(VersionReaderAgainstSystem, SameValuesForEveryFixture) {
   if (!test::VersionFixturesBuilt()) GTEST_SKIP() << "the build made no version fixtures";
   const std::u16string tables[] = {u"040504E2", u"040504e2", u"040904B0", u"040704E4", u"041B04E2", u"000004B0"};
-  for (const char16_t* name : {u"vercs.dll", u"vermulti.dll", u"vernostr.exe", u"verpart.dll", u"vernolang.dll"}) {
+  const LanguagePreference preference = PreferenceOfLocales(
+      {std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LC_CTYPE"), std::getenv("LANG")});
+  for (const char16_t* name : {u"vercs.dll", u"vermulti.dll", u"vernostr.exe", u"verpart.dll", u"vernolang.dll",
+                               u"verlangs.dll", u"verlangsub.dll", u"verlangneu.dll"}) {
     SCOPED_TRACE(ToUtf8(name));
     const std::u16string file = test::VersionFixture(name);
     DWORD ignored = 0;
@@ -63,7 +70,8 @@ TEST(VersionReaderAgainstSystem, SameValuesForEveryFixture) {
       return std::vector<char>(image.begin(), image.end());
     }();
     std::string ours;
-    ASSERT_EQ(ReadVersionResource(std::as_bytes(std::span<const char>(bytes)), ours), VersionResourceStatus::Found);
+    ASSERT_EQ(ReadVersionResource(std::as_bytes(std::span<const char>(bytes)), preference, ours),
+              VersionResourceStatus::Found);
 
     std::vector<std::pair<std::u16string, bool>> paths = {
         {u"\\", false}, {u"\\VarFileInfo\\Translation", false}, {u"\\VarFileInfo\\Nothing", false},
