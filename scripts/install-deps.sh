@@ -44,9 +44,18 @@ libraries=(googletest libcli11-dev libfbclient2 firebird-dev libclang-rt-14-dev)
 # 8.0 keeps that map in a tree, and 10.0 from bookworm-backports starts a program in about a second.
 qemu_package=qemu-user
 qemu_minimum=1:8.0
+# UTF-8 locales the tests run in. The Windows tests run under LC_ALL=cs_CZ.UTF-8 (ANSI code page 1250);
+# without that host locale Wine cannot map non-ASCII file names (Czech folder names) to the host's file
+# system. The version-language test starts Wine in the others too, some with LANG and LC_CTYPE or
+# LC_MESSAGES naming different ones: Wine takes a locale that is not installed as C.
+locales=(cs_CZ sk_SK pl_PL de_DE en_GB)
 
 program_present() {
   if [[ $1 == /* ]]; then [[ -x $1 ]]; else command -v "$1" >/dev/null 2>&1; fi
+}
+
+locale_present() {  # language_TERRITORY: whether its UTF-8 locale is installed
+  locale -a 2>/dev/null | grep -ix "$1\.utf-\?8" >/dev/null
 }
 
 package_installed() {
@@ -103,10 +112,12 @@ check() {
       missing=1
     fi
   done
-  if ! locale -a 2>/dev/null | grep -ix 'cs_CZ\.utf-\?8' >/dev/null; then
-    echo "install-deps: the locale cs_CZ.UTF-8 is missing (localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8)" >&2
-    missing=1
-  fi
+  for entry in "${locales[@]}"; do
+    if ! locale_present "$entry"; then
+      echo "install-deps: the locale $entry.UTF-8 is missing (localedef -i $entry -f UTF-8 $entry.UTF-8)" >&2
+      missing=1
+    fi
+  done
   if package_installed "$qemu_package" && ! qemu_new_enough; then
     echo "install-deps: $qemu_package is older than $qemu_minimum: 32-bit Wine programs would start in minutes, not seconds (Debian 12: bookworm-backports)" >&2
     missing=1
@@ -164,16 +175,19 @@ fi
 
 register_i386
 
-# The Windows tests run under LC_ALL=cs_CZ.UTF-8 (ANSI code page 1250); without that host locale Wine
-# cannot map non-ASCII file names (Czech folder names) to the host's file system.
-# It goes into the system's list as well: a later reconfiguration of the locales package (an install of
-# the C library for another architecture, say) rebuilds the locales from that list and drops others.
-if ! locale -a 2>/dev/null | grep -ix 'cs_CZ\.utf-\?8' >/dev/null; then
+# The locales go into the system's list as well: a later reconfiguration of the locales package (an
+# install of the C library for another architecture, say) rebuilds the locales from that list and drops
+# others.
+generate=()
+for entry in "${locales[@]}"; do locale_present "$entry" || generate+=("$entry"); done
+if ((${#generate[@]})); then
   if [[ -f /etc/locale.gen ]] && command -v locale-gen >/dev/null; then
-    grep -qx 'cs_CZ.UTF-8 UTF-8' /etc/locale.gen || echo 'cs_CZ.UTF-8 UTF-8' >>/etc/locale.gen
+    for entry in "${generate[@]}"; do
+      grep -qx "$entry.UTF-8 UTF-8" /etc/locale.gen || echo "$entry.UTF-8 UTF-8" >>/etc/locale.gen
+    done
     locale-gen >/dev/null
   else
-    localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8
+    for entry in "${generate[@]}"; do localedef -i "$entry" -f UTF-8 "$entry.UTF-8"; done
   fi
 fi
 
