@@ -1,25 +1,22 @@
 // A host that loads vorta through a plug-in and unloads both while a service question that vorta gave
-// up still waits for a frozen server (a private instance, scripts/firebird-test-server.sh). When the
+// up still waits for a frozen server (the tests' private instance, whose support code is compiled in
+// without the library). When the
 // server wakes, the question returns into vorta's code: the library must still be there. This program
 // does not link vorta: the plug-in (AbandonedQuery.cpp) brings it in and takes it away. Linux only;
 // starting the private server needs root.
 #include <dirent.h>
 #include <dlfcn.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
 
-#ifndef VORTA_SOURCE_DIR
-#error "VORTA_SOURCE_DIR must name the source tree"
-#endif
+#include "support/PrivateFirebirdServer.h"
+
 #ifndef VORTA_UNLOAD_PLUGIN
 #error "VORTA_UNLOAD_PLUGIN must name the plug-in"
 #endif
@@ -32,56 +29,6 @@ std::string Setting(const char* name, const char* otherwise) {
 }
 
 bool Required() { return Setting("VORTA_REQUIRE_FIREBIRD", "") == "1"; }
-
-// The private instance, driven by the script.
-class PrivateServer {
- public:
-  PrivateServer() : port_(Setting("VORTA_TEST_FB_PRIVATE_PORT", "3061")) {
-    if (geteuid() != 0) {
-      why_ = "starting a private Firebird server needs root";
-      return;
-    }
-    Script("stop");
-    if (Script("start") != 0) why_ = "the private Firebird server did not start";
-  }
-  ~PrivateServer() {
-    Thaw();
-    if (geteuid() == 0) Script("stop");
-  }
-  PrivateServer(const PrivateServer&) = delete;
-  PrivateServer& operator=(const PrivateServer&) = delete;
-
-  const std::string& Why() const { return why_; }
-  std::string ServerName() const { return "localhost/" + port_ + ":"; }
-  void Freeze() {
-    pid_ = Pid();
-    if (pid_ > 0) kill(pid_, SIGSTOP);
-  }
-  void Thaw() {
-    if (pid_ > 0) kill(pid_, SIGCONT);
-    pid_ = 0;
-  }
-
- private:
-  int Script(const std::string& command) const {
-    const std::string line = "VORTA_FB_PORT=" + port_ + " '" VORTA_SOURCE_DIR "/scripts/firebird-test-server.sh' " +
-                             command + " >/dev/null 2>&1";
-    return std::system(line.c_str());
-  }
-  int Pid() const {
-    const std::string line = "VORTA_FB_PORT=" + port_ + " '" VORTA_SOURCE_DIR "/scripts/firebird-test-server.sh' pid 2>/dev/null";
-    FILE* pipe = popen(line.c_str(), "r");
-    if (!pipe) return 0;
-    int pid = 0;
-    if (std::fscanf(pipe, "%d", &pid) != 1) pid = 0;
-    pclose(pipe);
-    return pid;
-  }
-
-  std::string port_;
-  std::string why_;
-  int pid_ = 0;
-};
 
 // How many threads of this process carry the name.
 int ThreadsNamed(const std::string& name) {
@@ -107,10 +54,10 @@ bool VortaLoaded() {
 using AbandonServiceQuery = int (*)(const char*, const char*, const char*, void (*)(void*), void*, char*, std::size_t);
 
 TEST(Unload, AQuestionGivenUpOutlivesTheUnloadOfTheLibrary) {
-  PrivateServer server;
-  if (!server.Why().empty()) {
-    if (Required()) FAIL() << server.Why();
-    GTEST_SKIP() << server.Why();
+  vorta::test::PrivateFirebirdServer server;
+  if (!server.Unavailable().empty()) {
+    if (Required()) FAIL() << server.Unavailable();
+    GTEST_SKIP() << "no private Firebird server: " << server.Unavailable();
   }
   ASSERT_FALSE(VortaLoaded());
   void* plugin = dlopen(VORTA_UNLOAD_PLUGIN, RTLD_NOW | RTLD_LOCAL);
@@ -120,8 +67,10 @@ TEST(Unload, AQuestionGivenUpOutlivesTheUnloadOfTheLibrary) {
   ASSERT_NE(ask, nullptr) << dlerror();
   char message[1024] = {};
   const std::string password = Setting("VORTA_TEST_FB_PASSWORD", "masterkey");
-  const int answer = ask(server.ServerName().c_str(), "SYSDBA", password.c_str(),
-                         [](void* s) { static_cast<PrivateServer*>(s)->Freeze(); }, &server, message, sizeof message);
+  const std::string serverName = "localhost/" + std::to_string(server.Port()) + ":";
+  const int answer = ask(serverName.c_str(), "SYSDBA", password.c_str(),
+                         [](void* s) { static_cast<vorta::test::PrivateFirebirdServer*>(s)->Freeze(); }, &server,
+                         message, sizeof message);
   ASSERT_EQ(answer, 0) << message;
   EXPECT_NE(std::string(message).find("neodpověděl"), std::string::npos) << message;
   ASSERT_EQ(ThreadsNamed("vorta-query"), 1) << "the question given up waits on a thread of its own";

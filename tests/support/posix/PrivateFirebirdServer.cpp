@@ -8,9 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <thread>
-
-#include "vorta/Text.h"
 
 #ifndef VORTA_SOURCE_DIR
 #error "VORTA_SOURCE_DIR must name the source tree (tests/CMakeLists.txt sets it)"
@@ -40,7 +39,11 @@ PrivateFirebirdServer::~PrivateFirebirdServer() {
   if (geteuid() == 0) Script("stop");
 }
 
-std::u16string PrivateFirebirdServer::ServerName() const { return u"localhost/" + IntToStr(port_) + u":"; }
+// Built without the library: the host test of unloading (tests/host/unload) compiles this file too.
+std::u16string PrivateFirebirdServer::ServerName() const {
+  const std::string name = "localhost/" + std::to_string(port_) + ":";
+  return std::u16string(name.begin(), name.end());
+}
 
 std::string PrivateFirebirdServer::Script(const std::string& command) const {
   const std::string line = "VORTA_FB_PORT=" + std::to_string(port_) + " '" VORTA_SOURCE_DIR
