@@ -77,8 +77,12 @@ echo "== native tests"
 VORTA_REQUIRE_FIREBIRD=1 ctest --test-dir build/linux --output-on-failure || status=1
 echo "== native tests built by clang with the address, leak and undefined-behaviour sanitizers"
 # Any report of a sanitizer ends its program with a failure, so it fails its test.
+# intercept_tls_get_addr=0: LeakSanitizer does not follow the blocks of dynamic thread-local storage
+# through its own record of __tls_get_addr's answers, which that runtime (clang 14) misreads with the
+# libraries the database client loads on a fresh Debian 12: a bogus block made its tracer crash at every
+# exit of the database tests there. The blocks stay reachable for it through each thread's own vector.
 sanitized_ctest() {
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     VORTA_REQUIRE_FIREBIRD=1 ctest --test-dir build/clang --output-on-failure "$@"
 }
