@@ -22,7 +22,7 @@ for t in "${targets[@]}"; do
     linux) configure_and_build linux ;;
     win64) configure_and_build win64 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-x86_64.cmake" ;;
     win32) configure_and_build win32 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" ;;
-    clang) configure_and_build clang -DCMAKE_CXX_COMPILER=clang++ -DVORTA_SANITIZE=ON -DVORTA_FUZZ=ON ;;
+    clang) configure_and_build clang -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVORTA_SANITIZE=ON -DVORTA_FUZZ=ON ;;
     *) echo "build: unknown build '$t'" >&2; exit 2 ;;
   esac
 done

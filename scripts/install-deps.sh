@@ -8,15 +8,20 @@ set -euo pipefail
 # program (absolute path, or a name looked up on PATH) -> Debian package that brings it
 programs=(
   cmake:cmake
+  gcc:gcc
   g++:g++
+  clang:clang
   clang++:clang
   make:make
   pkg-config:pkgconf
+  x86_64-w64-mingw32-gcc-posix:gcc-mingw-w64-x86-64
   x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64
   x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64
   x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64
+  i686-w64-mingw32-gcc-posix:gcc-mingw-w64-i686
   i686-w64-mingw32-g++-posix:g++-mingw-w64-i686
   i686-w64-mingw32-windres:binutils-mingw-w64-i686
+  i686-w64-mingw32-dlltool:binutils-mingw-w64-i686
   /usr/lib/wine/wine64:wine64
   /usr/lib/wine/wineserver64:wine64
   /usr/lib/wine/wine:wine32:i386
@@ -35,6 +40,8 @@ programs=(
   setfattr:attr
   getfattr:attr
   xwininfo:x11-utils
+  /usr/bin/python3:python3
+  makensis:nsis
 )
 # Packages that bring no program of the table: libraries and sources the builds and tests use.
 libraries=(googletest libcli11-dev libfbclient2 firebird-dev libclang-rt-14-dev)
