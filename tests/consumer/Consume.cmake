@@ -1,7 +1,7 @@
 # Consumes vorta as a user does; one step per ctest entry (see Consumer.cmake):
 #   cmake -DSTEP=<install|find_package|find_package_too_new|pkg_config|headers|subproject>
 #         -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... [-DTOOLCHAIN=...] [-DEMULATOR=...]
-#         -DCXX=... -DOBJDUMP=... -DWINDOWS=<0|1> [-DRUNTIME_DLLS=<dll>,...] -DVERSION=... -P Consume.cmake
+#         -DCXX=... -DCC=... -DOBJDUMP=... -DWINDOWS=<0|1> [-DRUNTIME_DLLS=<dll>,...] -DVERSION=... -P Consume.cmake
 # The installed tree is WORK_DIR/prefix; hosts are built in WORK_DIR/<step>.
 cmake_minimum_required(VERSION 3.25)
 
@@ -183,6 +183,19 @@ elseif(STEP STREQUAL "headers")
   if(failed)
     message(FATAL_ERROR "headers that do not compile alone:\n${failed}")
   endif()
+  # The C interface's header is C: it compiles alone as C89 and C99, and in a C++ host of any standard.
+  file(WRITE ${dir}/c_interface.c "#include <vorta/vorta.h>\nint main(void) { return vorta_version() == 0; }\n")
+  file(WRITE ${dir}/c_interface.cpp "#include <vorta/vorta.h>\nint main() { return vorta_version() == 0; }\n")
+  foreach(compile IN ITEMS "${CC};-std=c89;c_interface.c" "${CC};-std=c99;c_interface.c"
+                           "${CXX};-std=c++98;c_interface.cpp")
+    list(POP_BACK compile source)
+    execute_process(COMMAND ${compile} -fsyntax-only -pedantic-errors -Wall -Wextra -Werror -I${prefix}/include
+                            ${dir}/${source}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "vorta/vorta.h does not compile with ${compile}:\n${err}")
+    endif()
+  endforeach()
   # A host on an older C++ is told what it needs, before anything else goes wrong.
   foreach(header IN ITEMS vorta/EnumSet.h vorta/FileRoutines.h)
     file(WRITE ${dir}/cxx17.cpp "#include <${header}>\n")

@@ -4,7 +4,7 @@
 # source tree taken into a host's build with add_subdirectory beside the host's own GoogleTest.
 set(consumer_work ${PROJECT_BINARY_DIR}/consumer)
 set(consumer_args -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DWORK_DIR=${consumer_work}
-    -DCXX=${CMAKE_CXX_COMPILER} -DOBJDUMP=${CMAKE_OBJDUMP} -DVERSION=${PROJECT_VERSION})
+    -DCXX=${CMAKE_CXX_COMPILER} -DCC=${CMAKE_C_COMPILER} -DOBJDUMP=${CMAKE_OBJDUMP} -DVERSION=${PROJECT_VERSION})
 if(WIN32)
   list(APPEND consumer_args -DWINDOWS=1 -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE})
   if(VORTA_RUNTIME_DLL_NAMES)

@@ -1,0 +1,46 @@
+# Fails unless the module exports every function that vorta/vorta.h declares by its plain name (as
+# GetProcAddress, NSIS's System plug-in and Inno Setup look it up; for i686 that is without the @n of
+# stdcall), and exports no vorta_ name that the header does not declare.
+#   cmake -DHEADER=<vorta.h> -DMODULE=<vorta.dll or libvorta.so> -DOBJDUMP=<objdump> -P CheckExports.cmake
+# OBJDUMP empty: the module is an ELF shared library, read with nm -D.
+cmake_policy(SET CMP0057 NEW)
+file(READ ${HEADER} header)
+string(REGEX MATCHALL "VORTA_C_API[^(;]*VORTA_CALL[ \t\n]+vorta_[a-z0-9_]+[ \t\n]*\\(" declarations "${header}")
+set(declared)
+foreach(declaration ${declarations})
+  string(REGEX REPLACE ".*VORTA_CALL[ \t\n]+(vorta_[a-z0-9_]+).*" "\\1" name "${declaration}")
+  list(APPEND declared ${name})
+endforeach()
+list(LENGTH declared count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no function declarations found in ${HEADER}")
+endif()
+
+if(OBJDUMP)
+  execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+  # the export table's name lines: "\t[ordinal] name" under "[Ordinal/Name Pointer] Table"
+  string(REGEX MATCHALL "\\[[ 0-9]+\\] vorta_[^\n]*" lines "${dump}")
+else()
+  execute_process(COMMAND nm -D --defined-only ${MODULE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+  string(REGEX MATCHALL " T vorta_[^\n]*" lines "${dump}")
+endif()
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cannot read the exports of ${MODULE}")
+endif()
+set(exported)
+foreach(line ${lines})
+  string(REGEX REPLACE "^.*(vorta_[^ \t\n]*).*$" "\\1" name "${line}")
+  list(APPEND exported ${name})
+endforeach()
+
+foreach(name ${declared})
+  if(NOT name IN_LIST exported)
+    message(FATAL_ERROR "${MODULE} does not export ${name} by that name (exported: ${exported})")
+  endif()
+endforeach()
+foreach(name ${exported})
+  if(NOT name IN_LIST declared)
+    message(FATAL_ERROR "${MODULE} exports ${name}, which vorta/vorta.h does not declare")
+  endif()
+endforeach()
+message(STATUS "${MODULE}: the ${count} functions of vorta/vorta.h, each by its plain name")
