@@ -4,7 +4,7 @@
  * fails, with the platform's answers (Linux has no registry, shortcuts, shares or services; under
  * Wine there is no database client, so the database functions fail there as on a machine without one).
  *
- *   vorta_c_host <version fixtures folder>
+ *   vorta_c_host <version fixtures folder> [<vorta_test_window.exe>, on Windows: a stand-in server]
  *
  * The database part runs where VORTA_C_DATABASE names a database file (tests/capi/run-c-host.sh
  * makes one): VORTA_C_SERVER the server ("localhost" or "localhost/<port>"), VORTA_C_FOLDER a folder
@@ -578,7 +578,7 @@ static void sharing_and_rights(void) {
   EXPECT_FAILURE(vorta_add_access_rights(file, T("žádný-takový-účet-vorta"), 0, 0x1200A9u));
 }
 
-static void server_and_services(void) {
+static void server_and_services(const vorta_char* server_program) {
   int server = 9, guardian = 9, state = 9;
   vorta_char name[256];
   unsigned int size = 256;
@@ -589,20 +589,53 @@ static void server_and_services(void) {
   EXPECT_STATUS(vorta_server_status(NULL, &guardian), VORTA_E_INVALID_ARGUMENT);
   EXPECT_FAILURE(vorta_start_server(1, 1)); /* nothing to start: a failure, never a success */
   EXPECT_OK(vorta_stop_server());           /* nothing runs afterwards */
-  EXPECT_OK(vorta_select_server_kind(0));
 
 #ifdef _WIN32
-  /* Wine's own services: the plug and play service runs, the spooler can be stopped and started */
+  {
+    /* A Firebird 2 installation of the test's own: its folder recorded where the installer records
+     * it, and in its bin folder a stand-in server that shows the server's window (class FB_Server). */
+    const vorta_char* key = T("SOFTWARE\\Firebird Project\\Firebird Server\\Instances");
+    vorta_char root[PATH_CHARS], program[PATH_CHARS], recorded[PATH_CHARS];
+    unsigned int recorded_size = PATH_CHARS;
+    in_work(root, T("firebird"));
+    make_folder(root);
+    TCPY(program, root);
+    TCAT(program, T("\\bin"));
+    make_folder(program);
+    TCAT(program, T("\\fbserver.exe"));
+    EXPECT_OK(vorta_copy_file(server_program, program, 0x20, 1, 0));
+    EXPECT_OK(vorta_registry_read(T("HKEY_LOCAL_MACHINE"), key, T("DefaultInstance"), recorded, &recorded_size));
+    if (recorded_size != 0) {
+      fprintf(stderr, "a Firebird installation is recorded here: the server start is not tried\n");
+    } else {
+      EXPECT_OK(vorta_registry_write(T("HKEY_LOCAL_MACHINE"), key, T("DefaultInstance"), root));
+      EXPECT_OK(vorta_select_server_kind(3));
+      EXPECT_OK(vorta_start_server(0, 0));
+      EXPECT_OK(vorta_server_status(&server, &guardian));
+      CHECK(server == 1 && guardian == 0);
+      EXPECT_OK(vorta_stop_server());
+      EXPECT_OK(vorta_server_status(&server, &guardian));
+      CHECK(server == 0);
+      EXPECT_OK(vorta_registry_delete_key(T("HKEY_LOCAL_MACHINE"), key)); /* the key this test made */
+    }
+  }
+  /* Wine's own services: the plug and play service runs; the print spooler is started and stopped */
   EXPECT_OK(vorta_service_status(T("PlugPlay"), &state));
   CHECK(state == 4);
   EXPECT_OK(vorta_find_service(NULL, T("plugpl"), name, &size));
   CHECK(TCMP(name, T("PlugPlay")) == 0);
+  EXPECT_OK(vorta_start_service(T("Spooler"), &state));
+  CHECK(state == 4);
+  EXPECT_OK(vorta_stop_service(T("Spooler"), &state));
+  CHECK(state == 1);
 #else
+  (void)server_program;
   EXPECT_OK(vorta_service_status(T("PlugPlay"), &state));
   CHECK(state == 0);
   EXPECT_OK(vorta_find_service(NULL, T("plugpl"), name, &size));
   CHECK(size == 0);
 #endif
+  EXPECT_OK(vorta_select_server_kind(0));
   EXPECT_STATUS(vorta_service_status(T("PlugPlay"), NULL), VORTA_E_INVALID_ARGUMENT);
   EXPECT_FAILURE(vorta_start_service(T("VortaNoSuchService"), &state));
   EXPECT_FAILURE(vorta_stop_service(T("VortaNoSuchService"), &state));
@@ -703,6 +736,7 @@ static void databases(void) {
 
 int main(int argc, char** argv) {
   vorta_char fixtures[PATH_CHARS];
+  vorta_char server_program[PATH_CHARS];
 #ifdef _WIN32
   HANDLE answerer;
 #endif
@@ -712,7 +746,17 @@ int main(int argc, char** argv) {
   }
 #ifdef _WIN32
   MultiByteToWideChar(CP_UTF8, 0, argv[1], -1, fixtures, PATH_CHARS);
+  if (argc < 3) {
+    fprintf(stderr, "usage: vorta_c_host <version fixtures folder> <vorta_test_window.exe>\n");
+    return 2;
+  }
+  {
+    wchar_t given[PATH_CHARS];
+    MultiByteToWideChar(CP_UTF8, 0, argv[2], -1, given, PATH_CHARS);
+    GetFullPathNameW(given, PATH_CHARS, server_program, NULL);
+  }
 #else
+  server_program[0] = 0;
   strncpy(fixtures, argv[1], PATH_CHARS - 1);
   fixtures[PATH_CHARS - 1] = 0;
 #endif
@@ -730,7 +774,7 @@ int main(int argc, char** argv) {
   folder_dialog();
   registry_and_shortcuts();
   sharing_and_rights();
-  server_and_services();
+  server_and_services(server_program);
   databases();
 
   vorta_delete_folder(work);
