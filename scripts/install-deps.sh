@@ -42,6 +42,7 @@ programs=(
   xwininfo:x11-utils
   /usr/bin/python3:python3
   makensis:nsis
+  doxygen:doxygen
 )
 # Packages that bring no program of the table: libraries and sources the builds and tests use.
 libraries=(googletest libcli11-dev libfbclient2 firebird-dev libclang-rt-14-dev)
