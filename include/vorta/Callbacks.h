@@ -1,5 +1,6 @@
-// Callback types through which long operations report progress and ask about failures.
-// Each may be empty: then nothing is reported and nothing can be stopped.
+/// \file
+/// Callback types through which long operations report progress and ask about failures.
+/// Each may be empty: then nothing is reported and nothing can be stopped.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +11,13 @@
 
 namespace vorta {
 
-// A progress report: aProc is a percentage, or a negative code on message lines (each caller says which).
+/// A progress report: aProc is a percentage, or a negative code on message lines (each caller says which).
 using TShowProgress = std::function<void(std::int32_t aProc, const std::u16string& aText)>;
 
-// The same report answering true to go on, false to cancel.
+/// The same report answering true to go on, false to cancel.
 using TShowProgressFunc = std::function<bool(std::int32_t aProc, const std::u16string& aText)>;
 
-// Asked when one item of a multi-step operation fails: true skips it and goes on, false stops.
+/// Asked when one item of a multi-step operation fails: true skips it and goes on, false stops.
 using TErrorFunc = std::function<bool(const std::u16string& aText)>;
 
 }  // namespace vorta

@@ -1,4 +1,5 @@
-// How a database server is reached: the connection-protocol enumeration of the database access layer.
+/// \file
+/// How a database server is reached: the connection-protocol enumeration of the database access layer.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,12 @@
 
 namespace vorta {
 
-enum TProtocol : std::uint8_t { TCP = 0, SPX = 1, NamedPipe = 2, Local = 3 };
+/// How a database server is reached.
+enum TProtocol : std::uint8_t {
+  TCP = 0,        ///< TCP/IP
+  SPX = 1,        ///< Novell SPX
+  NamedPipe = 2,  ///< Windows named pipes
+  Local = 3       ///< the server on this computer, without a network
+};
 
 }  // namespace vorta
