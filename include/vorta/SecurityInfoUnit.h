@@ -58,7 +58,7 @@ VORTA_API void Finalization();
 /// The header every access-control entry starts with.
 struct TAceHeader {
   std::uint8_t AceType;   ///< the kind of entry (ACCESS_ALLOWED_ACE_TYPE, ...)
-  std::uint8_t AceFlags;  ///< the inheritance flags
+  std::uint8_t AceFlags;  ///< the entry's flags (inheritance, auditing)
   std::uint16_t AceSize;  ///< of the whole entry, in bytes
 };
 /// A pointer to an entry's header.

@@ -40,9 +40,9 @@ VORTA_API std::u16string LowerCase(std::u16string_view text);
 VORTA_API bool SameText(std::u16string_view a, std::u16string_view b);
 ///@}
 
-/// The text without its leading and trailing blanks, without the leading ones, without the
-/// trailing ones. Blanks are characters up to and including the space (U+0000..U+0020), as the
-/// runtime trims them.
+/// The text without leading and trailing blanks (Trim), without leading ones (TrimLeft), without
+/// trailing ones (TrimRight). Blanks are characters up to and including the space (U+0000..U+0020),
+/// as the runtime trims them.
 ///@{
 VORTA_API std::u16string Trim(std::u16string_view text);
 VORTA_API std::u16string TrimLeft(std::u16string_view text);
