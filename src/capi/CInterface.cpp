@@ -12,6 +12,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "vorta/DBServerOperations.h"
 #include "vorta/DBServices.h"
@@ -80,7 +81,7 @@ int SystemStatus(std::uint32_t code) {
 
 // Runs the body and answers its status; every exception becomes a status and the thread's message.
 template <class Body>
-int Guard(Body&& body) noexcept {
+int Answer(Body&& body) {
   try {
     const int status = body();
     if (status == VORTA_OK) lastMessage.clear();
@@ -105,6 +106,17 @@ int Guard(Body&& body) noexcept {
     return Fail(VORTA_E_FAILED, FromUtf8(e.what()));
   } catch (...) {
     return Fail(VORTA_E_FAILED, u"Neznámá chyba.");
+  }
+}
+
+// The same, where even the message of a failure cannot be made (no memory): nothing leaves.
+template <class Body>
+int Guard(Body&& body) noexcept {
+  try {
+    return Answer(std::forward<Body>(body));
+  } catch (...) {
+    lastMessage.clear();
+    return VORTA_E_OUT_OF_MEMORY;
   }
 }
 
