@@ -4,6 +4,7 @@
 #   include/  vorta/*.h with the generated Export.h, WinApi.h and Version.h
 #   lib/cmake/vorta/  vortaConfig.cmake, vortaConfigVersion.cmake, vortaTargets*.cmake (vorta::vorta)
 #   lib/pkgconfig/    vorta.pc
+#   share/man/man1/   vortactl.1 (Linux)
 include(CMakePackageConfigHelpers)
 
 set(VORTA_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vorta)
@@ -22,6 +23,10 @@ if(VORTA_RUNTIME_DLLS)
 endif()
 if(TARGET vortactl)
   install(TARGETS vortactl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+if(TARGET vortactl_manpage)
+  get_target_property(vortactl_man_page vortactl_manpage VORTA_MAN_PAGE)
+  install(FILES ${vortactl_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 install(EXPORT vortaTargets NAMESPACE vorta:: DESTINATION ${VORTA_CMAKE_INSTALL_DIR})

@@ -43,6 +43,7 @@ programs=(
   /usr/bin/python3:python3
   makensis:nsis
   doxygen:doxygen
+  groff:groff-base
 )
 # Packages that bring no program of the table: libraries and sources the builds and tests use.
 libraries=(googletest libcli11-dev libfbclient2 firebird-dev libclang-rt-14-dev)
