@@ -120,6 +120,16 @@ int Guard(Body&& body) noexcept {
   }
 }
 
+// A function with one answer: a null pointer for it is refused, else it gets what compute gives.
+template <class T, class Compute>
+int GuardAnswer(T* answer, const char16_t* name, Compute&& compute) noexcept {
+  return Guard([&] {
+    if (!answer) return InvalidArgument(u"Chybí argument " + std::u16string(name) + u".");
+    *answer = static_cast<T>(compute());
+    return VORTA_OK;
+  });
+}
+
 // A required pointer of the caller's.
 template <class T>
 bool Missing(const T* pointer, const char16_t* name, int& status) {
@@ -128,21 +138,34 @@ bool Missing(const T* pointer, const char16_t* name, int& status) {
   return true;
 }
 
-// The text into the caller's buffer, as the header says.
-int PutText(const std::u16string& text, vorta_char* buffer, unsigned int* size) {
-  if (!size) return InvalidArgument(u"Chybí argument size.");
+// The text into the caller's buffer, as the header says; the status without a message.
+int CopyOut(const std::u16string& text, vorta_char* buffer, unsigned int* size) {
+  if (!size) return VORTA_E_INVALID_ARGUMENT;
   const Text out = Out(text);
-  if (out.size() >= UINT_MAX) return Fail(VORTA_E_FAILED, u"Text je příliš dlouhý.");
+  if (out.size() >= UINT_MAX) return VORTA_E_FAILED;
   const auto needed = static_cast<unsigned int>(out.size() + 1);
   if (!buffer || *size < needed) {
     *size = needed;
-    return Fail(VORTA_E_BUFFER_TOO_SMALL,
-                u"Vyrovnávací paměť je příliš malá, je potřeba " + IntToStr(needed) + u" znaků.");
+    return VORTA_E_BUFFER_TOO_SMALL;
   }
   out.copy(buffer, out.size());
   buffer[out.size()] = vorta_char(0);
   *size = needed - 1;
   return VORTA_OK;
+}
+
+// The same, with the thread's message of a failure.
+int PutText(const std::u16string& text, vorta_char* buffer, unsigned int* size) {
+  switch (const int status = CopyOut(text, buffer, size)) {
+    case VORTA_OK:
+      return status;
+    case VORTA_E_INVALID_ARGUMENT:
+      return InvalidArgument(u"Chybí argument size.");
+    case VORTA_E_BUFFER_TOO_SMALL:
+      return Fail(status, u"Vyrovnávací paměť je příliš malá, je potřeba " + IntToStr(*size) + u" znaků.");
+    default:
+      return Fail(status, u"Text je příliš dlouhý.");
+  }
 }
 
 // A text for a routine that takes the ANSI code page, refused when the code page cannot hold it.
@@ -221,6 +244,20 @@ bool RootKey(const vorta_char* name, RegUtils::TRootKey& root, int& status) {
   return false;
 }
 
+// Starts or stops a service (change) and answers whether it reached the wanted state; *state the
+// last state read (the library's refusal, ssError, is no state of the service's: unknown).
+int ServiceTo(const vorta_char* service, int* state, DBServices::TSvcStatus (*change)(const std::u16string&),
+              DBServices::TSvcStatus wanted, const char16_t* verb) {
+  int status = VORTA_OK;
+  if (Missing(state, u"state", status)) return status;
+  const std::u16string name = In(service);
+  const DBServices::TSvcStatus reached = change(name);
+  *state = reached == DBServices::ssError ? DBServices::ssUnknown : reached;
+  if (reached == wanted) return VORTA_OK;
+  return Fail(VORTA_E_FAILED,
+              u"Službu „" + name + u"“ se nepodařilo " + verb + u" (stav " + IntToStr(*state) + u").");
+}
+
 // The network check keeps the socket library as state of one thread; callers of the C interface
 // may come from several.
 std::mutex networkCheck;
@@ -242,17 +279,7 @@ unsigned int VORTA_CALL vorta_version(void) {
 
 int VORTA_CALL vorta_last_error_message(vorta_char* buffer, unsigned int* size) {
   try {
-    if (!size) return VORTA_E_INVALID_ARGUMENT;
-    const Text out = Out(lastMessage);
-    const auto needed = static_cast<unsigned int>(out.size() + 1);
-    if (!buffer || *size < needed) {
-      *size = needed;
-      return VORTA_E_BUFFER_TOO_SMALL;
-    }
-    out.copy(buffer, out.size());
-    buffer[out.size()] = vorta_char(0);
-    *size = needed - 1;
-    return VORTA_OK;
+    return CopyOut(lastMessage, buffer, size);  // keeps the message, whatever it answers
   } catch (...) {
     return VORTA_E_OUT_OF_MEMORY;
   }
@@ -287,12 +314,7 @@ int VORTA_CALL vorta_decode_date(double date, int* year, int* month, int* day) {
 }
 
 int VORTA_CALL vorta_parse_date(const vorta_char* text, const vorta_char* pattern, double* date) {
-  return Guard([&] {
-    int status = VORTA_OK;
-    if (Missing(date, u"date", status)) return status;
-    *date = FmtDateStr::FormatStrToDate(In(text), In(pattern));
-    return VORTA_OK;
-  });
+  return GuardAnswer(date, u"date", [&] { return FmtDateStr::FormatStrToDate(In(text), In(pattern)); });
 }
 
 int VORTA_CALL vorta_week_dates(double date, double* week) {
@@ -331,13 +353,10 @@ int VORTA_CALL vorta_file_version_string(const vorta_char* path, int which, vort
 }
 
 int VORTA_CALL vorta_compare_file_versions(const vorta_char* first, const vorta_char* second, int* result) {
-  return Guard([&] {
-    int status = VORTA_OK;
-    if (Missing(result, u"result", status)) return status;
+  return GuardAnswer(result, u"result", [&] {
     const FileRoutines::TFileVersionInfo a = FileRoutines::FRGetFileVersion(In(first));
     const FileRoutines::TFileVersionInfo b = FileRoutines::FRGetFileVersion(In(second));
-    *result = FileRoutines::FRCompareFilesVersion(a, b);
-    return VORTA_OK;
+    return FileRoutines::FRCompareFilesVersion(a, b);
   });
 }
 
@@ -415,32 +434,18 @@ int VORTA_CALL vorta_replace_on_restart(const vorta_char* source, const vorta_ch
 }
 
 int VORTA_CALL vorta_shared_file_usage(const vorta_char* path, int increment, int* unused) {
-  return Guard([&] {
-    int status = VORTA_OK;
-    if (Missing(unused, u"unused", status)) return status;
-    *unused = FileRoutines::FRHandleRefCountForSharedDLLs(In(path), increment != 0) ? 1 : 0;
-    return VORTA_OK;
-  });
+  return GuardAnswer(unused, u"unused",
+                     [&] { return FileRoutines::FRHandleRefCountForSharedDLLs(In(path), increment != 0); });
 }
 
 // ---- Disks, folders and the system ----
 
 int VORTA_CALL vorta_disk_free_space(const vorta_char* path, vorta_int64* bytes) {
-  return Guard([&] {
-    int status = VORTA_OK;
-    if (Missing(bytes, u"bytes", status)) return status;
-    *bytes = FileRoutines::FRGetDiskFreeSpace(In(path));
-    return VORTA_OK;
-  });
+  return GuardAnswer(bytes, u"bytes", [&] { return FileRoutines::FRGetDiskFreeSpace(In(path)); });
 }
 
 int VORTA_CALL vorta_disk_size(const vorta_char* path, vorta_int64* bytes) {
-  return Guard([&] {
-    int status = VORTA_OK;
-    if (Missing(bytes, u"bytes", status)) return status;
-    *bytes = FileRoutines::FRGetDiskSize(In(path));
-    return VORTA_OK;
-  });
+  return GuardAnswer(bytes, u"bytes", [&] { return FileRoutines::FRGetDiskSize(In(path)); });
 }
 
 int VORTA_CALL vorta_special_folder(int folder, vorta_char* buffer, unsigned int* size) {
@@ -456,21 +461,11 @@ int VORTA_CALL vorta_special_folder(int folder, vorta_char* buffer, unsigned int
 }
 
 int VORTA_CALL vorta_windows_version(int* version) {
-  return Guard([&] {
-    int status = VORTA_OK;
-    if (Missing(version, u"version", status)) return status;
-    *version = FileRoutines::FRGetWinVersion();
-    return VORTA_OK;
-  });
+  return GuardAnswer(version, u"version", [] { return FileRoutines::FRGetWinVersion(); });
 }
 
 int VORTA_CALL vorta_is_admin(int* is_admin) {
-  return Guard([&] {
-    int status = VORTA_OK;
-    if (Missing(is_admin, u"is_admin", status)) return status;
-    *is_admin = SecurityInfoUnit::IsAdmin() ? 1 : 0;
-    return VORTA_OK;
-  });
+  return GuardAnswer(is_admin, u"is_admin", [] { return SecurityInfoUnit::IsAdmin(); });
 }
 
 int VORTA_CALL vorta_check_network(const vorta_char* hint_tcpip, const vorta_char* hint_library) {
@@ -645,40 +640,17 @@ int VORTA_CALL vorta_stop_server(void) {
 }
 
 int VORTA_CALL vorta_service_status(const vorta_char* service, int* state) {
-  return Guard([&] {
-    int status = VORTA_OK;
-    if (Missing(state, u"state", status)) return status;
-    *state = DBServices::GetServiceStatus(In(service));
-    return VORTA_OK;
-  });
+  return GuardAnswer(state, u"state", [&] { return DBServices::GetServiceStatus(In(service)); });
 }
 
 int VORTA_CALL vorta_start_service(const vorta_char* service, int* state) {
-  return Guard([&] {
-    int status = VORTA_OK;
-    if (Missing(state, u"state", status)) return status;
-    const std::u16string name = In(service);
-    const DBServices::TSvcStatus reached = DBServices::DoStartService(name);
-    *state = reached == DBServices::ssError ? DBServices::ssUnknown : reached;
-    if (reached != DBServices::ssRunning) {
-      return Fail(VORTA_E_FAILED, u"Službu „" + name + u"“ se nepodařilo spustit (stav " + IntToStr(*state) + u").");
-    }
-    return VORTA_OK;
-  });
+  return Guard(
+      [&] { return ServiceTo(service, state, DBServices::DoStartService, DBServices::ssRunning, u"spustit"); });
 }
 
 int VORTA_CALL vorta_stop_service(const vorta_char* service, int* state) {
-  return Guard([&] {
-    int status = VORTA_OK;
-    if (Missing(state, u"state", status)) return status;
-    const std::u16string name = In(service);
-    const DBServices::TSvcStatus reached = DBServices::DoStopService(name);
-    *state = reached == DBServices::ssError ? DBServices::ssUnknown : reached;
-    if (reached != DBServices::ssStopped) {
-      return Fail(VORTA_E_FAILED, u"Službu „" + name + u"“ se nepodařilo zastavit (stav " + IntToStr(*state) + u").");
-    }
-    return VORTA_OK;
-  });
+  return Guard(
+      [&] { return ServiceTo(service, state, DBServices::DoStopService, DBServices::ssStopped, u"zastavit"); });
 }
 
 int VORTA_CALL vorta_find_service(const vorta_char* machine, const vorta_char* name_part, vorta_char* buffer,
