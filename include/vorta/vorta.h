@@ -117,7 +117,8 @@ typedef int(VORTA_CALL* vorta_progress_fn)(void* context, int percent, const vor
 VORTA_C_API unsigned int VORTA_CALL vorta_version(void);
 
 /** The calling thread's message of its last failure (empty after a success). Fails only with
- * VORTA_E_BUFFER_TOO_SMALL or VORTA_E_INVALID_ARGUMENT (size null), and then keeps the message. */
+ * VORTA_E_BUFFER_TOO_SMALL, VORTA_E_INVALID_ARGUMENT (size null) or VORTA_E_OUT_OF_MEMORY, and keeps
+ * the message whatever it answers. */
 VORTA_C_API int VORTA_CALL vorta_last_error_message(vorta_char* buffer, unsigned int* size);
 /** @} */
 
