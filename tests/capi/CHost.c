@@ -149,6 +149,25 @@ static int exists(const vorta_char* path) {
 #endif
 }
 
+#ifdef _WIN32
+/* The first level of the key path (from the root down) that does not exist: what a test that writes
+ * the key creates, and so what it removes afterwards; empty when the whole key exists already. */
+static void first_missing_key(HKEY root, const wchar_t* path, wchar_t* missing) {
+  const wchar_t* end = path;
+  HKEY key;
+  for (;;) {
+    end = wcschr(end, L'\\');
+    wcsncpy(missing, path, end ? (size_t)(end - path) : wcslen(path));
+    missing[end ? (size_t)(end - path) : wcslen(path)] = 0;
+    if (RegOpenKeyExW(root, missing, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    RegCloseKey(key);
+    if (!end) break;
+    ++end;
+  }
+  missing[0] = 0;
+}
+#endif
+
 static void make_folder(const vorta_char* path) {
 #ifdef _WIN32
   CreateDirectoryW(path, NULL);
@@ -526,13 +545,21 @@ static void registry_and_shortcuts(void) {
   const vorta_char* key = T("Software\\VORTA\\CHostTest");
   in_work(link, T("odkaz.lnk"));
 #ifdef _WIN32
-  EXPECT_OK(vorta_registry_write(T("HKEY_CURRENT_USER"), key, T("Cesta"), T("C:\\Účetnictví")));
-  EXPECT_OK(vorta_registry_read(T("HKEY_CURRENT_USER"), key, T("Cesta"), text, &size));
-  CHECK(TCMP(text, T("C:\\Účetnictví")) == 0);
-  EXPECT_OK(vorta_registry_delete_key(T("HKEY_CURRENT_USER"), key));
-  size = PATH_CHARS;
-  EXPECT_OK(vorta_registry_read(T("HKEY_CURRENT_USER"), key, T("Cesta"), text, &size));
-  CHECK(size == 0);
+  {
+    wchar_t made[PATH_CHARS];
+    first_missing_key(HKEY_CURRENT_USER, key, made);
+    if (!made[0]) {
+      fprintf(stderr, "the test's registry key exists already: the registry is not written\n");
+    } else {
+      EXPECT_OK(vorta_registry_write(T("HKEY_CURRENT_USER"), key, T("Cesta"), T("C:\\Účetnictví")));
+      EXPECT_OK(vorta_registry_read(T("HKEY_CURRENT_USER"), key, T("Cesta"), text, &size));
+      CHECK(TCMP(text, T("C:\\Účetnictví")) == 0);
+      EXPECT_OK(vorta_registry_delete_key(T("HKEY_CURRENT_USER"), made)); /* what the write created */
+      size = PATH_CHARS;
+      EXPECT_OK(vorta_registry_read(T("HKEY_CURRENT_USER"), key, T("Cesta"), text, &size));
+      CHECK(size == 0);
+    }
+  }
   EXPECT_OK(vorta_create_shortcut(link, T("C:\\windows\\notepad.exe"), T("soubor.txt")));
   CHECK(exists(link));
 #else
@@ -595,8 +622,7 @@ static void server_and_services(const vorta_char* server_program) {
     /* A Firebird 2 installation of the test's own: its folder recorded where the installer records
      * it, and in its bin folder a stand-in server that shows the server's window (class FB_Server). */
     const vorta_char* key = T("SOFTWARE\\Firebird Project\\Firebird Server\\Instances");
-    vorta_char root[PATH_CHARS], program[PATH_CHARS], recorded[PATH_CHARS];
-    unsigned int recorded_size = PATH_CHARS;
+    vorta_char root[PATH_CHARS], program[PATH_CHARS], made[PATH_CHARS];
     in_work(root, T("firebird"));
     make_folder(root);
     TCPY(program, root);
@@ -604,8 +630,8 @@ static void server_and_services(const vorta_char* server_program) {
     make_folder(program);
     TCAT(program, T("\\fbserver.exe"));
     EXPECT_OK(vorta_copy_file(server_program, program, 0x20, 1, 0));
-    EXPECT_OK(vorta_registry_read(T("HKEY_LOCAL_MACHINE"), key, T("DefaultInstance"), recorded, &recorded_size));
-    if (recorded_size != 0) {
+    first_missing_key(HKEY_LOCAL_MACHINE, key, made);
+    if (!made[0]) {
       fprintf(stderr, "a Firebird installation is recorded here: the server start is not tried\n");
     } else {
       EXPECT_OK(vorta_registry_write(T("HKEY_LOCAL_MACHINE"), key, T("DefaultInstance"), root));
@@ -616,7 +642,7 @@ static void server_and_services(const vorta_char* server_program) {
       EXPECT_OK(vorta_stop_server());
       EXPECT_OK(vorta_server_status(&server, &guardian));
       CHECK(server == 0);
-      EXPECT_OK(vorta_registry_delete_key(T("HKEY_LOCAL_MACHINE"), key)); /* the key this test made */
+      EXPECT_OK(vorta_registry_delete_key(T("HKEY_LOCAL_MACHINE"), made)); /* what this test created */
     }
   }
   /* Wine's own services: the plug and play service runs; the print spooler is started and stopped */
