@@ -13,7 +13,10 @@ RequestExecutionLevel user
 SilentInstall silent
 InstallDir "$TEMP\vorta-installer-test"
 
-!define KEY "Software\VORTA\InstallerTest"
+; A key of its own right under Software (which always exists): all that the test creates there.
+!define KEY "Software\VortaInstallerTest"
+
+!include LogicLib.nsh
 
 Var results
 
@@ -52,16 +55,23 @@ Section
   System::Call 'vorta::vorta_compare_file_versions(w "$PLUGINSDIR\vercs.dll", w "$PLUGINSDIR\vermulti.dll", *i .r1) i .r0'
   !insertmacro Result "compare" "$0,$1"
 
-  System::Call 'vorta::vorta_registry_write(w "HKEY_CURRENT_USER", w "${KEY}", w "Cesta", w "$INSTDIR\Účetnictví") i .r0'
-  ReadRegStr $1 HKCU "${KEY}" "Cesta"
-  !insertmacro Result "registry_write" "$0,$1"
-  System::Call 'vorta::vorta_registry_read(w "HKEY_CURRENT_USER", w "${KEY}", w "Cesta", w .r1, *i ${NSIS_MAX_STRLEN} r2) i .r0'
-  !insertmacro Result "registry_read" "$0,$2,$1"
-
-  System::Call 'vorta::vorta_registry_delete_key(w "HKEY_CURRENT_USER", w "${KEY}") i .r0'
-  ClearErrors
-  ReadRegStr $1 HKCU "${KEY}" "Cesta"
-  !insertmacro Result "registry_delete" "$0,$1"
+  ; the key is written, read and deleted only when this run creates it (HKEY_CURRENT_USER: 0x80000001)
+  System::Call 'advapi32::RegOpenKeyExW(p 0x80000001, w "${KEY}", i 0, i 0x20019, *p .r2) i .r1'
+  ${If} $1 == 0
+    System::Call 'advapi32::RegCloseKey(p r2)'
+    !insertmacro Result "registry_existed" "1"
+  ${Else}
+    !insertmacro Result "registry_existed" "0"
+    System::Call 'vorta::vorta_registry_write(w "HKEY_CURRENT_USER", w "${KEY}", w "Cesta", w "$INSTDIR\Účetnictví") i .r0'
+    ReadRegStr $1 HKCU "${KEY}" "Cesta"
+    !insertmacro Result "registry_write" "$0,$1"
+    System::Call 'vorta::vorta_registry_read(w "HKEY_CURRENT_USER", w "${KEY}", w "Cesta", w .r1, *i ${NSIS_MAX_STRLEN} r2) i .r0'
+    !insertmacro Result "registry_read" "$0,$2,$1"
+    System::Call 'vorta::vorta_registry_delete_key(w "HKEY_CURRENT_USER", w "${KEY}") i .r0'
+    ClearErrors
+    ReadRegStr $1 HKCU "${KEY}" "Cesta"
+    !insertmacro Result "registry_delete" "$0,$1"
+  ${EndIf}
 
   System::Call 'vorta::vorta_create_shortcut(w "$INSTDIR\Kalos.lnk", w "$INSTDIR\kalos.exe", w "/sit") i .r0'
   !insertmacro Result "shortcut" "$0"

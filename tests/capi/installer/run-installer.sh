@@ -32,6 +32,7 @@ expect version '[1-9][0-9]*'
 expect is_admin '0,[01]'
 expect free_space '0,[1-9][0-9]*'
 expect compare '0,-1'
+expect registry_existed '0'  # else the installer left someone's key alone and tested nothing there
 expect registry_write '0,Z:.*\\cil\\Účetnictví'
 expect registry_read '0,[0-9]+,Z:.*\\cil\\Účetnictví'
 expect registry_delete '0,'
