@@ -182,6 +182,7 @@ class RecordingFiles final : public FileSystem {
   bool CopyLink(const std::u16string&, const std::u16string&) override { return Unexpected(false); }
   bool RemoveLink(const std::u16string&) override { return Unexpected(false); }
   bool RemoveFolder(const std::u16string&) override { return Unexpected(false); }
+  TreeRemoval RemoveTree(const std::u16string&, std::u16string&) override { return Unexpected(TreeRemoval::Unsupported); }
   bool RenameNotReplacing(const std::u16string&, const std::u16string&) override { return Unexpected(false); }
   bool SameFile(const std::u16string&, const std::u16string&) override { return Unexpected(false); }
   Replacement ReplaceUnlessInUse(const std::u16string&, const std::u16string&) override {

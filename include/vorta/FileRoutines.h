@@ -275,8 +275,9 @@ VORTA_API void FRDeleteFilesList(const TStringList& files);
 /// ones too; subdirectories are not touched.
 VORTA_API void FRDeleteFileDir(const std::u16string& directory, const std::u16string& mask);
 /// Deletes the directory with everything below it; a missing directory is left alone. A link inside
-/// is removed as a link, and a directory that is itself a link goes as a link. A directory that cannot
-/// be removed raises "Adresář <directory> se nepodařilo smazat".
+/// is removed as a link, and a directory that is itself a link goes as a link. The deletion stops at
+/// the first entry that stays: a file raises as FRDeleteFile does, naming it below the directory; a
+/// directory that cannot be removed raises "Adresář <directory> se nepodařilo smazat".
 VORTA_API void FRDeleteAnyDir(const std::u16string& directory);
 /// Deletes the directory's files and, with subdirectories, its subdirectories that are neither hidden
 /// nor system; the directory itself stays.

@@ -148,6 +148,17 @@ void FRDeleteAnyDir(const std::u16string& directory) {
     return;
   }
   if (kind != Kind::Folder) return;
+  std::u16string failed;
+  switch (Fs().RemoveTree(directory, failed)) {
+    case platform::FileSystem::TreeRemoval::Done:
+      return;
+    case platform::FileSystem::TreeRemoval::FileFailed:
+      WinUtils::WUCreateException(u"\rMazání souboru " + failed);
+    case platform::FileSystem::TreeRemoval::FolderFailed:
+      throw Exception(u"Adresář " + failed + u" se nepodařilo smazat");
+    case platform::FileSystem::TreeRemoval::Unsupported:
+      break;
+  }
   TStringList entries;
   FRFindSubDirList(directory, entries, kEveryEntry, true);
   for (int i = 0; i < entries.Count(); ++i) DeleteEntry(entries[i], static_cast<std::uint32_t>(entries.Objects(i)));

@@ -136,6 +136,17 @@ class FileSystem {
   virtual bool RemoveLink(const std::u16string& path) = 0;
   // Removes an empty folder.
   virtual bool RemoveFolder(const std::u16string& path) = 0;
+  // Removes a folder with everything below it where the platform can do that relative to each open
+  // folder (off Windows), as a deletion of many files needs: an entry's kind is taken from the
+  // folder's reading and asked again only when its deletion fails, a link goes as the link (never
+  // followed, not even when a folder is swapped for one meanwhile), an entry that went meanwhile is
+  // no failure. Each folder's entries are read whole before any of them is deleted. The walk stops at
+  // the first entry that stays: FileFailed (a file, link or other entry; the reason as the last
+  // error) or FolderFailed (a folder that could not be removed), with failed naming it as the folder
+  // and the names below it spell it (the folder given, the delimiter, the names). Unsupported where
+  // the platform has no such walk (Windows): the caller deletes entry by entry with the calls above.
+  enum class TreeRemoval { Done, FileFailed, FolderFailed, Unsupported };
+  virtual TreeRemoval RemoveTree(const std::u16string& folder, std::u16string& failed) = 0;
   // Moves a file, replacing the target (MoveFileExW with MOVEFILE_REPLACE_EXISTING and
   // MOVEFILE_COPY_ALLOWED): within one file system the target is never seen half-written. Off Windows
   // a symbolic link moves as the link; a pipe, socket or device is not moved (ENOTSUP).

@@ -111,6 +111,11 @@ class CheckedFileSystem final : public FileSystem {
   bool RemoveFile(const std::u16string& path) override { return Valid(path) && system_->RemoveFile(path); }
   bool RemoveLink(const std::u16string& path) override { return Valid(path) && system_->RemoveLink(path); }
   bool RemoveFolder(const std::u16string& path) override { return Valid(path) && system_->RemoveFolder(path); }
+  TreeRemoval RemoveTree(const std::u16string& folder, std::u16string& failed) override {
+    if (Valid(folder)) return system_->RemoveTree(folder, failed);
+    failed = folder;
+    return TreeRemoval::FolderFailed;
+  }
   bool MoveReplacing(const std::u16string& source, const std::u16string& target) override {
     return Valid(source, target) && system_->MoveReplacing(source, target);
   }

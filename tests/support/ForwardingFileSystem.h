@@ -65,6 +65,9 @@ class ForwardingFileSystem : public platform::FileSystem {
   bool RemoveFile(const std::u16string& path) override { return real_.RemoveFile(path); }
   bool RemoveLink(const std::u16string& path) override { return real_.RemoveLink(path); }
   bool RemoveFolder(const std::u16string& path) override { return real_.RemoveFolder(path); }
+  TreeRemoval RemoveTree(const std::u16string& folder, std::u16string& failed) override {
+    return real_.RemoveTree(folder, failed);
+  }
   bool MoveReplacing(const std::u16string& source, const std::u16string& target) override {
     return real_.MoveReplacing(source, target);
   }

@@ -35,6 +35,7 @@
 #include "platform/Wildcard.h"
 #include "platform/posix/NativePath.h"
 #include "platform/posix/Handles.h"
+#include "platform/posix/TreeRemoval.h"
 #include "vorta/Exceptions.h"
 #include "vorta/Text.h"
 
@@ -730,6 +731,9 @@ class PosixFileSystem final : public FileSystem {
   }
 
   bool RemoveFolder(const std::u16string& path) override { return rmdir(Native(path).c_str()) == 0; }
+  TreeRemoval RemoveTree(const std::u16string& folder, std::u16string& failed) override {
+    return RemoveTreeInPlace(folder, failed);
+  }
 
   // Across file systems rename cannot move: the file is copied beside the target and the source removed.
   // A pipe, socket or device renamed over a file would stand in the file's place: those are refused,

@@ -316,6 +316,8 @@ class Win32FileSystem final : public FileSystem {
   }
 
   bool RemoveFolder(const std::u16string& path) override { return ::RemoveDirectoryW(W(path)) != FALSE; }
+  // The deletions walk the tree entry by entry here, with the attribute words of the listing.
+  TreeRemoval RemoveTree(const std::u16string&, std::u16string&) override { return TreeRemoval::Unsupported; }
 
   bool MoveReplacing(const std::u16string& source, const std::u16string& target) override {
     return ::MoveFileExW(W(source), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != FALSE;
