@@ -13,7 +13,7 @@
 /// Off Windows: the path delimiter is "/" (both delimiter styles are still accepted where a routine
 /// says so) and there are no drive letters; there is no Windows version (see FRGetWinVersion); there
 /// is no Windows or system folder (FRGetWinPath and FRGetWinSysPath raise as for a failed call); the
-/// DOS attributes are mapped as README's "Files on Linux" says.
+/// DOS attributes are mapped as docs/linux.md says.
 #pragma once
 
 #include <array>
@@ -302,8 +302,8 @@ VORTA_API void FRCopyDirList(const std::u16string& source, const std::u16string&
 /// The NT family hands pending operations to the system (MoveFileExW, delayed until the restart); the
 /// 9x family writes them into the restart file, "wininit.ini" in the Windows folder: its "[rename]"
 /// section holds destination=source lines (destination NUL: delete the source), ANSI, CR LF. Off
-/// Windows the restart file is one of the library's own (FRRestartFileName; see README, "Files on
-/// Linux"), which FRCarryOutRestartFile carries out.
+/// Windows the restart file is one of the library's own (FRRestartFileName; see docs/linux.md),
+/// which FRCarryOutRestartFile carries out.
 ///@{
 
 /// The header index of the first line equal to the header (letter case ignored), -1 when there is
@@ -324,9 +324,9 @@ VORTA_API void FRPrepareReboot(const TStringList& lines);
 /// schedules nothing and answers true.
 VORTA_API void FRTryBeforeReboot(const char16_t* source, const char16_t* destination, bool& restartNeeded);
 /// Counts a use of the shared file up (increment) or down in the registry's SharedDLLs key and answers
-/// whether nobody else uses it (see the decision table in the README). A key that cannot be opened
-/// raises "Nelze číst/psát do podklíče SharedDLLs v registru windows"; so it does off Windows, which has
-/// no registry.
+/// whether nobody else uses it (see the decision table in docs/installers.md). A key that cannot be
+/// opened raises "Nelze číst/psát do podklíče SharedDLLs v registru windows"; so it does off Windows,
+/// which has no registry.
 VORTA_API bool FRHandleRefCountForSharedDLLs(const std::u16string& fileName, bool increment);
 /// Asks the system to restart (Windows 2000 on: InitiateSystemShutdownW with a message, else
 /// ExitWindowsEx with the flags); answers whether the request was accepted. Off Windows: false.
@@ -344,8 +344,8 @@ VORTA_API std::int32_t FRCarryOutRestartFile(const TErrorFunc& onError);
 /// \defgroup FileRoutinesVersions FileRoutines: File version information
 /// On Windows through the system's version-information functions. Elsewhere the version resource is
 /// read from the file itself (32-bit and 64-bit PE files), of several languages the one Windows would
-/// take for the locale; FRGetLang answers from a table of the languages the family meets (see README,
-/// "Files on Linux").
+/// take for the locale; FRGetLang answers from a table of the languages the family meets (see
+/// docs/linux.md).
 ///@{
 
 /// The ten standard version strings.
@@ -425,7 +425,7 @@ VORTA_API std::u16string FRFileVersionToText(std::uint32_t versionMS, std::uint3
 
 /// \defgroup FileRoutinesSystem FileRoutines: System, disk and special-folder information
 /// Off Windows a path, not a drive letter, decides: the disk routines answer for the file system that
-/// holds an absolute path (see README, "Files on Linux").
+/// holds an absolute path (see docs/linux.md).
 ///@{
 
 /// The platform's drive types.

@@ -1,7 +1,7 @@
 /// \file
 /// Text helpers shared by every unit: the library's texts are UTF-16 (std::u16string).
 /// UTF-8, UTF-16 byte order and the ANSI code page are converted here and nowhere else;
-/// malformed input never fails: each bad sequence decodes to U+FFFD (see README, "Text").
+/// malformed input never fails: each bad sequence decodes to U+FFFD (see docs/text-and-dates.md).
 #pragma once
 
 #include <cstdint>

@@ -30,7 +30,7 @@
  * Callbacks are plain functions of the same calling convention with a context pointer of the
  * caller's, passed back unchanged; a callback that answers nonzero cancels the operation.
  *
- * Threads: as for the C++ routines behind them (README, "Threads"): the dates, versions, files and
+ * Threads: as for the C++ routines behind them (docs/threads.md): the dates, versions, files and
  * registry functions may be called from any thread at once; the server, service, database, sharing
  * and network functions, which read or change state of the process's (the selected server kind, the
  * server login), from one thread at a time; the folder dialog and the library's message boxes belong

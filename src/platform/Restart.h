@@ -23,8 +23,8 @@ class SystemRestart {
   // MoveFileExW(source, target, flags); a null target deletes the source. False with the reason as
   // the last error. Off Windows: false (ERROR_CALL_NOT_IMPLEMENTED's errno, ENOSYS).
   virtual bool MoveAtRestart(const std::u16string& source, const std::u16string* target, std::uint32_t flags) = 0;
-  // The restart file of the library's own where the system keeps none (off Windows; see README,
-  // "Files on Linux"); empty on Windows, where the 9x family's file lies in the Windows folder.
+  // The restart file of the library's own where the system keeps none (off Windows; see
+  // docs/linux.md); empty on Windows, where the 9x family's file lies in the Windows folder.
   virtual std::u16string OwnRestartFile() = 0;
 
   // The token steps of a restart; each answers false with the reason as the last error.

@@ -121,8 +121,8 @@ elseif(STEP STREQUAL "find_package_too_new")
   endif()
 
 elseif(STEP STREQUAL "pkg_config")
-  # The README's recipe: the host chooses C++20 itself; a mingw host on x86_64 links statically, as
-  # vorta.dll does, one on i686 shares libgcc's DLL with it.
+  # The pkg-config recipe of docs/building.md: the host chooses C++20 itself; a mingw host on x86_64
+  # links statically, as vorta.dll does, one on i686 shares libgcc's DLL with it.
   set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
   run(pkg-config --modversion vorta)
   string(STRIP "${run_output}" modversion)

@@ -1,5 +1,5 @@
 // Linux special folders: the user's folders as the XDG user directories and base directories give them,
-// the machine-wide ones at their usual places (README, "Files on Linux"):
+// the machine-wide ones at their usual places (docs/linux.md):
 //   5  documents                 XDG_DOCUMENTS_DIR as xdg-user-dir answers it: from
 //                                $XDG_CONFIG_HOME/user-dirs.dirs, else the variable, else $HOME
 //   28 local application data    $XDG_DATA_HOME, else $HOME/.local/share

@@ -1,6 +1,6 @@
 // Off Windows the system takes no work for its next start and there is nothing to shut down through
 // the library: the delayed move and the token and shutdown calls fail (ENOSYS). Pending replacements
-// are kept in a restart file of the library's own (README, "Files on Linux"): $VORTA_RESTART_FILE
+// are kept in a restart file of the library's own (docs/linux.md): $VORTA_RESTART_FILE
 // when set; for root /var/lib/vorta/restart.ini; for anyone else the user's state folder,
 // $XDG_STATE_HOME/vorta/restart.ini (by default ~/.local/state/vorta/restart.ini).
 #include "platform/Restart.h"

@@ -1,4 +1,4 @@
-// What Linux answers for disks, volumes, drives and special folders (README, "Files on Linux"): the file
+// What Linux answers for disks, volumes, drives and special folders (docs/linux.md): the file
 // system that holds an absolute path, the mount's type as findmnt names it, no drive letters, and the
 // XDG folders with the usual system places.
 #include <gtest/gtest.h>
