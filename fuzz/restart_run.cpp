@@ -165,6 +165,9 @@ class RecordingFiles final : public FileSystem {
     throw vorta::EFOpenError(fileName, EACCES);
   }
   std::unique_ptr<vorta::platform::DirectorySearch> Search(const std::u16string&) override { return Unexpected(nullptr); }
+  std::unique_ptr<vorta::platform::DirectorySearch> SearchWithoutTimes(const std::u16string&) override {
+    return Unexpected(nullptr);
+  }
   std::uint32_t QuerySystemFolder(vorta::platform::SystemFolder, std::uint32_t, std::u16string&) override {
     return Unexpected(0);
   }

@@ -192,7 +192,8 @@ FolderLevel ReadFolderLevel(const std::u16string& pattern, std::uint32_t mask) {
   constexpr std::uint32_t kMaskable = faHidden | faSysFile | faVolumeID | faDirectory;
   const std::uint32_t excluded = ~(mask | faDirectory) & kMaskable;
   FolderLevel level;
-  std::unique_ptr<platform::DirectorySearch> search = platform::Use<platform::FileSystem>().Search(pattern);
+  std::unique_ptr<platform::DirectorySearch> search =
+      platform::Use<platform::FileSystem>().SearchWithoutTimes(pattern);
   if (!search) return level;
   platform::FileEntry entry;
   while (search->Next(entry)) {

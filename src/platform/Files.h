@@ -75,6 +75,9 @@ class FileSystem {
   // The entries matching the pattern (a folder and a wildcard name); nullptr when nothing matches or
   // the folder cannot be read.
   virtual std::unique_ptr<DirectorySearch> Search(const std::u16string& pattern) = 0;
+  // The same for the folder listings, which hold no times: the entries' times may be left zero, so
+  // that no time is converted for them.
+  virtual std::unique_ptr<DirectorySearch> SearchWithoutTimes(const std::u16string& pattern) = 0;
 
   // The folder's path as the system gives it into a buffer of capacity characters; the answer is the
   // system's length (0 on failure, more than capacity when the buffer is too small).

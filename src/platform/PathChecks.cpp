@@ -73,6 +73,9 @@ class CheckedFileSystem final : public FileSystem {
   std::unique_ptr<DirectorySearch> Search(const std::u16string& pattern) override {
     return Valid(pattern) ? system_->Search(pattern) : nullptr;
   }
+  std::unique_ptr<DirectorySearch> SearchWithoutTimes(const std::u16string& pattern) override {
+    return Valid(pattern) ? system_->SearchWithoutTimes(pattern) : nullptr;
+  }
   std::uint32_t QuerySystemFolder(SystemFolder which, std::uint32_t capacity, std::u16string& path) override {
     return system_->QuerySystemFolder(which, capacity, path);
   }

@@ -30,6 +30,10 @@ class ForwardingFileSystem : public platform::FileSystem {
   std::unique_ptr<platform::DirectorySearch> Search(const std::u16string& pattern) override {
     return real_.Search(pattern);
   }
+  // Through Search, so that a test's own Search answers the listings too.
+  std::unique_ptr<platform::DirectorySearch> SearchWithoutTimes(const std::u16string& pattern) override {
+    return Search(pattern);
+  }
   std::uint32_t QuerySystemFolder(platform::SystemFolder which, std::uint32_t capacity,
                                   std::u16string& path) override {
     return real_.QuerySystemFolder(which, capacity, path);

@@ -104,13 +104,29 @@ bool StoredAttributes(int at, const char* relative, const std::string& path, std
   return true;
 }
 
+// What a folder's reading decides once for all its entries: whether their times are wanted (the
+// listings hold none), and the file system that keeps no extended attributes at all (its first entry
+// answered ENOTSUP), whose entries are then not asked for the attribute word: there is none to find.
+struct ReadingFacts {
+  bool withTimes = true;
+  bool keepsNoAttributes = false;
+  dev_t device = 0;  // the file system that keeps none
+};
+
 std::uint32_t MapAttributes(int at, const char* relative, const std::string& path, std::string_view name,
-                            const struct stat& own, const struct stat* target) {
+                            const struct stat& own, const struct stat* target, ReadingFacts& facts) {
   const bool isLink = S_ISLNK(own.st_mode);
   const struct stat& st = (isLink && target) ? *target : own;
   const bool isDir = S_ISDIR(st.st_mode);
   std::uint32_t stored = 0, a = 0;
-  if (!isLink && StoredAttributes(at, relative, path, stored)) {
+  const bool mayKeep = !isLink && !(facts.keepsNoAttributes && own.st_dev == facts.device);
+  errno = 0;  // an empty or unreadable value fails without an errno of its own
+  const bool found = mayKeep && StoredAttributes(at, relative, path, stored);
+  if (mayKeep && !found && errno == ENOTSUP) {
+    facts.keepsNoAttributes = true;
+    facts.device = own.st_dev;
+  }
+  if (found) {
     a = stored & kStoredBits;
   } else if (!isDir) {
     a = faArchive;
@@ -169,23 +185,28 @@ std::uint64_t ToFileTime(const timespec& t) {
 
 // Fills an entry from lstat (and stat of a link's target); false when the entry vanished. In a folder
 // being read, the entry is looked up relative to the open folder (at), not through its whole path
-// again; the whole path serves where that cannot be done.
-bool Describe(int at, const char* relative, const std::string& path, std::string_view name, FileEntry& entry) {
+// again; the whole path serves where that cannot be done. Without times they are left zero.
+bool Describe(int at, const char* relative, const std::string& path, std::string_view name, FileEntry& entry,
+              ReadingFacts& facts) {
   struct stat own {};
   if (fstatat(at, relative, &own, AT_SYMLINK_NOFOLLOW) != 0) return false;
   struct stat target {};
   const bool hasTarget = S_ISLNK(own.st_mode) && fstatat(at, relative, &target, 0) == 0;
   NameFromDisk(name, entry.name);
-  entry.attributes = MapAttributes(at, relative, path, name, own, hasTarget ? &target : nullptr);
+  entry.attributes = MapAttributes(at, relative, path, name, own, hasTarget ? &target : nullptr, facts);
   // A link reports no size of its own, as a reparse point does on Windows.
   entry.size = (S_ISREG(own.st_mode)) ? static_cast<std::uint64_t>(own.st_size) : 0;
-  entry.lastWrite = ToLocal(own.st_mtim);
-  entry.lastWriteUtc = ToFileTime(own.st_mtim);
+  if (facts.withTimes) {
+    entry.lastWrite = ToLocal(own.st_mtim);
+    entry.lastWriteUtc = ToFileTime(own.st_mtim);
+  }
   return true;
 }
 
-bool Describe(const std::string& path, std::string_view name, FileEntry& entry) {
-  return Describe(AT_FDCWD, path.c_str(), path, name, entry);
+bool Describe(const std::string& path, std::string_view name, FileEntry& entry, bool withTimes = true) {
+  ReadingFacts facts;
+  facts.withTimes = withTimes;
+  return Describe(AT_FDCWD, path.c_str(), path, name, entry, facts);
 }
 
 struct DirPolicy {
@@ -197,9 +218,11 @@ using UniqueDir = UniqueHandle<DirPolicy>;
 
 class PosixSearch final : public DirectorySearch {
  public:
-  PosixSearch(UniqueDir dir, std::string folder, std::u16string pattern)
+  PosixSearch(UniqueDir dir, std::string folder, std::u16string pattern, bool withTimes)
       : dir_(std::move(dir)), folder_(std::move(folder)), path_(folder_), pattern_(std::move(pattern)),
-        all_(pattern_ == u"*" || pattern_ == u"*.*") {}
+        all_(pattern_ == u"*" || pattern_ == u"*.*") {
+    facts_.withTimes = withTimes;
+  }
 
   bool Next(FileEntry& entry) override {
     while (dirent* d = readdir(dir_.get())) {
@@ -208,7 +231,7 @@ class PosixSearch final : public DirectorySearch {
       if (!all_ && !MatchesWildcard(NameFromDisk(name), pattern_)) continue;
       path_.resize(folder_.size());
       path_ += name;
-      if (Describe(dirfd(dir_.get()), d->d_name, path_, name, entry)) return true;
+      if (Describe(dirfd(dir_.get()), d->d_name, path_, name, entry, facts_)) return true;
     }
     errno = ENOENT;
     return false;
@@ -220,6 +243,7 @@ class PosixSearch final : public DirectorySearch {
   std::string path_;    // folder_ + the current name, reusing its buffer
   std::u16string pattern_;
   bool all_;
+  ReadingFacts facts_;
 };
 
 // Answers the one entry of an exact name.
@@ -363,13 +387,22 @@ bool CopyRange(int from, int to, off_t offset, off_t end) {
   return true;
 }
 
-// The file system's own fast paths first: a shared copy of the extents (FICLONE, btrfs and XFS),
-// then the kernel's in-place copy. A sparse file is copied by its data alone (SEEK_DATA, SEEK_HOLE),
-// so that its holes stay holes, as cp keeps them.
+// A file system that answered a clone within itself with EOPNOTSUPP never clones: its files are not
+// asked again (the device's number plus one; 0 for none yet).
+std::atomic<std::uint64_t> noCloneDevice{0};
+
+// The file system's own fast paths first: a shared copy of the extents (FICLONE, btrfs and XFS;
+// across file systems it answers EXDEV), then the kernel's in-place copy. A sparse file is copied
+// by its data alone (SEEK_DATA, SEEK_HOLE), so that its holes stay holes, as cp keeps them.
+
 bool CopyContent(int from, int to, const struct stat& st) {
   const off_t size = st.st_size;
   if (size == 0) return true;
-  if (ioctl(to, FICLONE, from) == 0) return true;
+  const std::uint64_t device = static_cast<std::uint64_t>(st.st_dev) + 1;
+  if (noCloneDevice.load(std::memory_order_relaxed) != device) {
+    if (ioctl(to, FICLONE, from) == 0) return true;
+    if (errno == EOPNOTSUPP) noCloneDevice.store(device, std::memory_order_relaxed);
+  }
   if (static_cast<off_t>(st.st_blocks) * 512 >= size) return CopyRange(from, to, 0, size);
   off_t position = 0;
   while (position < size) {
@@ -466,7 +499,12 @@ class PosixFileSystem final : public FileSystem {
     return done;
   }
 
-  std::unique_ptr<DirectorySearch> Search(const std::u16string& pattern) override {
+  std::unique_ptr<DirectorySearch> Search(const std::u16string& pattern) override { return Find(pattern, true); }
+  std::unique_ptr<DirectorySearch> SearchWithoutTimes(const std::u16string& pattern) override {
+    return Find(pattern, false);
+  }
+
+  std::unique_ptr<DirectorySearch> Find(const std::u16string& pattern, bool withTimes) {
     const std::string native = Native(pattern);
     const std::size_t slash = native.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
@@ -479,11 +517,11 @@ class PosixFileSystem final : public FileSystem {
     if (!HasWildcard(namePattern)) {
       // An exact name as it is spelt: found without reading the whole folder.
       FileEntry entry;
-      if (Describe(native, name, entry)) return std::make_unique<SingleEntry>(std::move(entry));
+      if (Describe(native, name, entry, withTimes)) return std::make_unique<SingleEntry>(std::move(entry));
     }
     UniqueDir dir(opendir(folder.empty() ? "." : folder.c_str()));
     if (!dir) return nullptr;
-    auto search = std::make_unique<PosixSearch>(std::move(dir), folder, namePattern);
+    auto search = std::make_unique<PosixSearch>(std::move(dir), folder, namePattern, withTimes);
     // Like FindFirstFileW: nothing found is a failure, not an empty search.
     FileEntry first;
     if (!search->Next(first)) {
@@ -620,33 +658,36 @@ class PosixFileSystem final : public FileSystem {
     struct stat st {};
     UniqueFd in = OpenRegularFile(from, st);
     if (!in) return false;
-    struct stat existing {};
-    const bool replacing = lstat(to.c_str(), &existing) == 0;
-    if (replacing) {
-      if (failIfExists) {
-        errno = EEXIST;
-        return false;
-      }
-      if (S_ISDIR(existing.st_mode)) {
-        errno = EISDIR;
-        return false;
-      }
-      if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) {
-        errno = EINVAL;  // the same file: Windows refuses it as well
-        return false;
-      }
-    }
     // A new target is written in place, and removed again when the copy fails (as CopyFileW does);
-    // one that exists is replaced only by a complete copy.
+    // one that exists is replaced only by a complete copy. The exclusive create tells which it is, so
+    // that a new target costs no look-up before.
+    const mode_t created = (st.st_mode & 07777) | S_IWUSR;
     std::string temporary;
-    UniqueFd out;
-    if (!replacing) {
-      out.reset(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, (st.st_mode & 07777) | S_IWUSR));
-      if (out) temporary = to;
-      else if (errno != EEXIST) return false;
+    UniqueFd out(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, created));
+    if (out) {
+      temporary = to;
+    } else {
+      if (errno != EEXIST) return false;
+      struct stat existing {};
+      if (lstat(to.c_str(), &existing) == 0) {
+        if (failIfExists) {
+          errno = EEXIST;
+          return false;
+        }
+        if (S_ISDIR(existing.st_mode)) {
+          errno = EISDIR;
+          return false;
+        }
+        if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) {
+          errno = EINVAL;  // the same file: Windows refuses it as well
+          return false;
+        }
+      } else if (errno != ENOENT) {
+        return false;
+      }
+      out = CreateBeside(to, created, temporary);
+      if (!out) return false;
     }
-    if (!out) out = CreateBeside(to, (st.st_mode & 07777) | S_IWUSR, temporary);
-    if (!out) return false;
     const auto fail = [&] {
       KeepErrno keep;
       out.reset();

@@ -153,6 +153,8 @@ class Win32FileSystem final : public FileSystem {
     if (!handle) return nullptr;
     return std::make_unique<Win32Search>(std::move(handle), data);
   }
+  // The find data carries the times anyway.
+  std::unique_ptr<DirectorySearch> SearchWithoutTimes(const std::u16string& pattern) override { return Search(pattern); }
 
   std::uint32_t QuerySystemFolder(SystemFolder which, std::uint32_t capacity, std::u16string& path) override {
     std::u16string buffer(capacity + 1, u'\0');
