@@ -3,7 +3,10 @@
 //                                         compress (no holes)
 //   vorta_copybench copy SOURCE TARGET    copies the tree with FRCopyDirList (whole tree, every entry)
 //   vorta_copybench delete DIR            deletes the tree with FRDeleteAnyDir
-// Failures of single entries are counted and reported, and fail the program.
+// After copy or delete, with --peak, the process's peak memory (peak_rss_kib=...). Failures of single
+// entries are counted and reported, and fail the program.
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdint>
 #include <filesystem>
@@ -56,18 +59,31 @@ int Delete(const std::string& directory) {
   return fs::exists(directory) ? 1 : 0;
 }
 
+void PrintPeak() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak_rss_kib=%ld\n", usage.ru_maxrss);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() == 4 && args[0] == "large") return Large(args[1], std::stol(args[2]), std::stol(args[3]));
-    if (args.size() == 3 && args[0] == "copy") return Copy(args[1], args[2]);
-    if (args.size() == 2 && args[0] == "delete") return Delete(args[1]);
+    const bool peak = !args.empty() && args.back() == "--peak";
+    const std::size_t count = args.size() - (peak ? 1 : 0);
+    int status = -1;
+    if (count == 3 && args[0] == "copy") status = Copy(args[1], args[2]);
+    if (count == 2 && args[0] == "delete") status = Delete(args[1]);
+    if (status >= 0) {
+      if (peak) PrintPeak();
+      return status;
+    }
   } catch (const vorta::Exception& e) {
     std::fprintf(stderr, "vorta_copybench: %s\n", e.what());
     return 1;
   }
-  std::fputs("usage: vorta_copybench large DIR COUNT MIB | copy SOURCE TARGET | delete DIR\n", stderr);
+  std::fputs("usage: vorta_copybench large DIR COUNT MIB | copy SOURCE TARGET [--peak] | delete DIR [--peak]\n", stderr);
   return 2;
 }

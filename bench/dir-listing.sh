@@ -2,15 +2,16 @@
 # Directory-listing benchmark: generates a tree (by default 50,000 files in 2,000 folders) in a
 # temporary folder, then lists it in turns with FRFindCompleteDirList (bench program vorta_dirbench)
 # and with `find DIR -printf '%s %p\n' > /dev/null`, several rounds after a warm-up, and reports the
-# median wall times, their ratio (target: at most 1.0) and the listing's peak memory against the size
+# median wall times, their ratio (target: at most 0.7) and the listing's peak memory against the size
 # of the listing's own text (target: below three times). A measurement, not a test: it never fails on
 # the numbers.
 #
 # Usage: bench/dir-listing.sh [-b BUILD_DIR] [-r ROUNDS] [-f FILES] [-d FOLDERS] [-k]
-#   -b  a native build folder (default build/linux; the bench program is built there if missing)
+#   -b  a native build folder (default build/linux; the bench program is built there)
 #   -k  keep the generated tree (its path is printed)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+. "$ROOT/bench/round-ratio.bash"
 build=$ROOT/build/linux rounds=11 files=50000 folders=2000 keep=0
 while getopts "b:r:f:d:k" opt; do
   case $opt in
@@ -24,10 +25,9 @@ while getopts "b:r:f:d:k" opt; do
 done
 
 bench=$build/bin/vorta_dirbench
-if [[ ! -x $bench ]]; then
-  [[ -f $build/CMakeCache.txt ]] || cmake -S "$ROOT" -B "$build" >/dev/null
-  cmake --build "$build" --target vorta_dirbench -j2 >/dev/null
-fi
+# Built, or brought up to date, in the build folder.
+[[ -f $build/CMakeCache.txt ]] || cmake -S "$ROOT" -B "$build" >/dev/null
+cmake --build "$build" --target vorta_dirbench -j2 >/dev/null
 
 tree=$(mktemp -d "${TMPDIR:-/tmp}/vorta-dirbench.XXXXXX")
 cleanup() { ((keep)) && echo "tree kept: $tree" || rm -rf "$tree"; }
@@ -66,11 +66,12 @@ echo "rounds: $rounds (find, then ours, in turns)"
 echo "find:  ${find_times[*]} ms; median $find_ms ms"
 echo "ours:  ${ours_times[*]} ms; median $ours_ms ms (listing alone in the last run: $(value list_ms) ms)"
 ratio=$(awk -v o="$ours_ms" -v f="$find_ms" 'BEGIN { printf "%.2f", (f > 0 ? o / f : 0) }')
-echo "ratio: $ratio (target: at most 1.0)"
+echo "ratio: $ratio (target: at most 0.7)"
 awk -v p="$peak" -v b="$(value rss_before_kib)" -v t16="$text16" -v t8="$text8" 'BEGIN {
   printf "memory: peak %.1f MiB (%.1f MiB before listing); listing text %.1f MiB as UTF-16 (%.1f MiB as UTF-8)\n",
          p / 1024, b / 1024, t16 / 1048576, t8 / 1048576
   printf "peak / text: %.2f of the UTF-16 text (target: below 3), %.2f of the UTF-8 text\n",
          p * 1024 / t16, p * 1024 / t8 }'
-# One line for scripts (bench/run-all.sh): result <name> <ours ms> <reference> <reference ms> <ratio> <target>
-echo "result listing $ours_ms find $find_ms $ratio 1.0"
+# One line for scripts (bench/run-all.sh): result <name> <ours ms> <reference> <reference ms> <ratio>
+# <target> <entries> <our peak KiB>; the name carries the tree's size (listing-50k).
+echo "result listing-$(size_label "$files") $ours_ms find $find_ms $ratio 0.7 $(value entries) $peak"

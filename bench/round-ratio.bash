@@ -1,4 +1,9 @@
-# Sourced by the benchmarks that alternate rounds (bench/backup.sh, bench/copy-delete.sh).
+# Sourced by the benchmarks (bench/*.sh).
+# size_label N: a tree's size as the result names carry it (50000 -> 50k, 1234 -> 1234).
+size_label() {
+  if (($1 >= 1000 && $1 % 1000 == 0)); then echo "$(($1 / 1000))k"; else echo "$1"; fi
+}
+
 # round_ratio DIGITS "OURS TIMES" "REFERENCE TIMES": the median of the rounds' own ratios (of the two
 # middle ones, their geometric mean), printed with DIGITS decimals. Each round compares the two under
 # the same conditions, and one round in which the machine or its disk stalls does not decide the
