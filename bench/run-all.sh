@@ -62,7 +62,10 @@ for run in "${runs[@]}"; do
   fi
 done
 
-echo "measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores, $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo), load $(cut -d' ' -f1-3 /proc/loadavg)"
+# The processor by its name and, as a virtual machine's name may say little, its family and model.
+cpu=$(awk -F': ' '/^model name/ { name = $2 } /^cpu family/ { family = $2 } /^model\t/ { model = $2 }
+  /^$/ { exit } END { printf "%s (family %s, model %s)", name, family, model }' /proc/cpuinfo)
+echo "measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores, $cpu, load $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-17s %10s  %-11s %10s  %6s  %-24s %9s %9s\n' benchmark "ours (ms)" reference "ref (ms)" ratio "target" "µs/entry" "B/entry"
 for line in "${results[@]}"; do
   read -r _ name ours ref refms ratio target entries peak <<<"$line"
