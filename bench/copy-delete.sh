@@ -91,6 +91,7 @@ for kind in "${kinds[@]}"; do
   else
     echo "tree: $large files of $mib MiB"
     copy_target=1.0 label=$kind
+    entries=""  # a handful of files: a cost per entry would say nothing
   fi
   copy_ratio=$(round_ratio 2 "${ours_t[*]}" "${cp_t[*]}") delete_ratio=$(round_ratio 2 "${del_t[*]}" "${rm_t[*]}")
   echo "  cp -a:          ${cp_t[*]} ms; median $cp_m ms"
@@ -98,8 +99,9 @@ for kind in "${kinds[@]}"; do
   echo "  rm -rf:         ${rm_t[*]} ms; median $rm_m ms"
   echo "  FRDeleteAnyDir: ${del_t[*]} ms; median $del_m ms; ratio $delete_ratio (target: at most 1.0); peak memory $delete_peak KiB"
   # Lines for scripts (bench/run-all.sh): result <name> <ours ms> <reference> <reference ms> <ratio>
-  # <target> <entries> <our peak KiB>; the small files' names carry the tree's size (copy-many-50k).
-  results+=("result copy-$label $ours_m cp-a $cp_m $copy_ratio $copy_target $entries $copy_peak"
-            "result delete-$label $del_m rm-rf $rm_m $delete_ratio 1.0 $entries $delete_peak")
+  # <target> [<entries> <our peak KiB>]; the small files' names carry the tree's size (copy-many-50k).
+  per_entry=${entries:+ $entries}
+  results+=("result copy-$label $ours_m cp-a $cp_m $copy_ratio $copy_target${per_entry:+$per_entry $copy_peak}"
+            "result delete-$label $del_m rm-rf $rm_m $delete_ratio 1.0${per_entry:+$per_entry $delete_peak}")
 done
 printf '%s\n' "${results[@]}"
