@@ -145,9 +145,10 @@ class FileSystem {
   // followed, not even when a folder is swapped for one meanwhile), an entry that went meanwhile is
   // no failure. Each folder's entries are read whole before any of them is deleted. The walk stops at
   // the first entry that stays: FileFailed (a file, link or other entry; the reason as the last
-  // error) or FolderFailed (a folder that could not be removed), with failed naming it as the folder
-  // and the names below it spell it (the folder given, the delimiter, the names). Unsupported where
-  // the platform has no such walk (Windows): the caller deletes entry by entry with the calls above.
+  // error) or FolderFailed (a folder that could not be removed), and failed names that entry: the
+  // folder given, the delimiter (unless the folder given ends in one) and the names below it.
+  // Unsupported where the platform has no such walk (Windows): the caller then deletes entry by
+  // entry with the calls above.
   enum class TreeRemoval { Done, FileFailed, FolderFailed, Unsupported };
   virtual TreeRemoval RemoveTree(const std::u16string& folder, std::u16string& failed) = 0;
   // Moves a file, replacing the target (MoveFileExW with MOVEFILE_REPLACE_EXISTING and
