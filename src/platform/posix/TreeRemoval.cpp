@@ -45,11 +45,12 @@ struct Folder {
 
 // Reads the whole folder before anything in it is deleted: a folder changed while it is being read
 // may skip entries on some file systems. A read that fails keeps what was read; the folder then stays
-// and says so when it cannot be removed.
-void ReadEntries(Folder& folder) {
-  alignas(dirent64) char buffer[32768];
+// and says so when it cannot be removed. The buffer is the walk's own, not the calling thread's stack.
+void ReadEntries(Folder& folder, std::vector<dirent64>& space) {
+  char* buffer = reinterpret_cast<char*>(space.data());
+  const std::size_t size = space.size() * sizeof(dirent64);
   for (;;) {
-    const ssize_t n = getdents64(folder.fd.get(), buffer, sizeof buffer);
+    const ssize_t n = getdents64(folder.fd.get(), buffer, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     for (ssize_t at = 0; at < n;) {
@@ -77,7 +78,7 @@ class TreeRemover {
       if (errno == ENOENT) return TreeRemoval::Done;
       return RemoveTop();  // unreadable: removed only when empty
     }
-    ReadEntries(top);
+    ReadEntries(top, buffer_);
     folders_.push_back(std::move(top));
     while (!folders_.empty()) {
       Folder& at = folders_.back();
@@ -127,7 +128,7 @@ class TreeRemover {
     if (parent.pathLength > 0) path_ += '/';
     path_ += name;
     child.pathLength = path_.size();
-    ReadEntries(child);
+    ReadEntries(child, buffer_);
     folders_.push_back(std::move(child));
     LetGoOfShallowFolders();
     return TreeRemoval::Done;
@@ -208,6 +209,7 @@ class TreeRemover {
   std::u16string& failed_;
   std::string native_;
   std::vector<Folder> folders_;
+  std::vector<dirent64> buffer_ = std::vector<dirent64>(32768 / sizeof(dirent64));  // for the folders' reading
   std::size_t released_ = 0;  // the folders before this one have been let go
   std::string path_;          // the current folder's path below the top folder, as bytes
 };
