@@ -310,18 +310,6 @@ void WriteAll(int fd, const std::u16string& fileName, const void* data, std::siz
   }
 }
 
-// Keeps errno across clean-up calls, so that the first failure is the one reported.
-class KeepErrno {
- public:
-  KeepErrno() : saved_(errno) {}
-  ~KeepErrno() { errno = saved_; }
-  KeepErrno(const KeepErrno&) = delete;
-  KeepErrno& operator=(const KeepErrno&) = delete;
-
- private:
-  int saved_;
-};
-
 std::string_view FolderOf(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
@@ -394,7 +382,6 @@ std::atomic<std::uint64_t> noCloneDevice{0};
 // The file system's own fast paths first: a shared copy of the extents (FICLONE, btrfs and XFS;
 // across file systems it answers EXDEV), then the kernel's in-place copy. A sparse file is copied
 // by its data alone (SEEK_DATA, SEEK_HOLE), so that its holes stay holes, as cp keeps them.
-
 bool CopyContent(int from, int to, const struct stat& st) {
   const off_t size = st.st_size;
   if (size == 0) return true;

@@ -1,7 +1,9 @@
-// Owning wrappers of POSIX handles.
+// Owning wrappers of POSIX handles, and the keeping of errno across the clean-up after a failure.
 #pragma once
 
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/UniqueHandle.h"
 
@@ -13,5 +15,17 @@ struct FdPolicy {
   static void Close(int fd) { ::close(fd); }
 };
 using UniqueFd = UniqueHandle<FdPolicy>;
+
+// Keeps errno across clean-up calls, so that the first failure is the one reported.
+class KeepErrno {
+ public:
+  KeepErrno() : saved_(errno) {}
+  ~KeepErrno() { errno = saved_; }
+  KeepErrno(const KeepErrno&) = delete;
+  KeepErrno& operator=(const KeepErrno&) = delete;
+
+ private:
+  int saved_;
+};
 
 }  // namespace vorta::platform

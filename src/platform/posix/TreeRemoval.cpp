@@ -142,11 +142,11 @@ class TreeRemover {
     }
     Folder& child = folders_.back();
     Folder& parent = folders_[folders_.size() - 2];
-    if (!parent.fd && !OpenAgain(parent, child)) return FailHere(TreeRemoval::FolderFailed);
+    if (!parent.fd && !OpenAgain(parent, child)) return Fail(TreeRemoval::FolderFailed);
     const char* name = parent.names.data() + parent.entries[parent.next - 1].name;
     child.fd.reset();
     if (unlinkat(parent.fd.get(), name, AT_REMOVEDIR) != 0 && errno != ENOENT) {
-      return FailHere(TreeRemoval::FolderFailed);
+      return Fail(TreeRemoval::FolderFailed);
     }
     folders_.pop_back();
     path_.resize(folders_.back().pathLength);
@@ -183,26 +183,19 @@ class TreeRemover {
     return TreeRemoval::FolderFailed;
   }
 
-  // The entry of the current folder, or the current folder itself, named below the folder given.
-  TreeRemoval Fail(TreeRemoval result, const char* name) {
-    const int code = errno;
+  // The entry name of the current folder, or without a name the current folder itself, named below
+  // the folder given; errno stays the failure's.
+  TreeRemoval Fail(TreeRemoval result, const char* name = nullptr) {
+    const KeepErrno keep;
     std::string below = path_;
-    if (!below.empty()) below += '/';
-    below += name;
-    Name(below);
-    errno = code;
-    return result;
-  }
-  TreeRemoval FailHere(TreeRemoval result) {
-    const int code = errno;
-    Name(path_);
-    errno = code;
-    return result;
-  }
-  void Name(const std::string& below) {
+    if (name) {
+      if (!below.empty()) below += '/';
+      below += name;
+    }
     failed_ = given_;
     if (failed_.empty() || failed_.back() != u'/') failed_ += u'/';
     failed_ += PathFromNative(below);
+    return result;
   }
 
   const std::u16string& given_;
